@@ -1,0 +1,40 @@
+#pragma once
+
+/// Everything the game asks of the host activity except advertising. Each operation is one call of
+/// the host's static method of the same name; a missing method gives the fallback in the comment.
+/// Text results live until the end of the current frame: use them at once or copy them.
+class AppPlatform {
+public:
+    static void sendScore(int mode, int score);               // "(II)V"
+    static void showLeaderBoard();                            // "()V"
+    static const char* getOsVersionStr();                     // "()Ljava/lang/String;", null
+    static const char* getAppVersion();                       // "()Ljava/lang/String;", null
+    static const char* getDeviceName();                       // "()Ljava/lang/String;", null
+    static const char* getUserCountry();                      // "()Ljava/lang/String;", null
+    static float getFooterAdHeight();                         // "()F", 0.0
+    static void toWebsite(const char* url);                   // "(Ljava/lang/String;)V"
+    static void toApp(const char* packageId);                 // "(Ljava/lang/String;)V"
+    static bool isAlreadyInstalled(const char* packageId);    // "(Ljava/lang/String;)Z", false
+    static void scheduleLocalNotification(const char* text, float delaySeconds, bool flag, int number,
+                                          int id);            // "(Ljava/lang/String;FZII)V"
+    static void unscheduleAllLocalNotification();             // "()V"
+    static void composeMail(const char* to, const char* subject, const char* body);
+    static void copyText(const char* text, const char* notice);
+    static void commonShare(const char* text, const char* imagePath);
+    static void exitApp();
+
+    /// The store page of `packageId`, through `toWebsite`.
+    static void toStore(const char* packageId);
+    /// The maker's page of apps, through `toWebsite`.
+    static void toHomepage();
+
+    // Nothing to do on this platform; fixed results.
+    static void loginGame() {}
+    static void convertSavedDataToVer2() {}
+    static void registerRemoteNotification() {}
+    static float getSafeareaBottomY() { return 0.0f; }
+    static bool isIdfaAvailable() { return true; }
+    static bool isATTStatusNotDetermined() { return false; }
+    static void showATTDialog() {}
+    static void goATTSetting() {}
+};

@@ -1,0 +1,9 @@
+#include "app/Host.h"
+
+namespace {
+Host* currentHost = nullptr;
+}
+
+Host* Host::current() { return currentHost; }
+
+void Host::setCurrent(Host* host) { currentHost = host; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The game's sound: one background-music channel and short effects. Names are resource names
+/// ("ogg/menu_bgm.ogg"). Calls never fail loudly: a missing file or device just stays silent.
+class AudioEngine {
+public:
+    virtual ~AudioEngine() = default;
+
+    /// Starts `file` on the music channel, replacing what played there.
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    /// True while music plays (not paused, not stopped).
+    virtual bool isMusicPlaying() const = 0;
+    /// True while music is paused.
+    virtual bool isMusicPaused() const = 0;
+
+    virtual void preloadEffect(const std::string& file) = 0;
+    /// Plays `file` once at pitch 1, pan 0, gain 1.
+    virtual void playEffect(const std::string& file) = 0;
+
+    /// The engine the game uses. A silent one until `setShared` installs another.
+    static AudioEngine& shared();
+    /// Installs `engine` as the shared one (the old one is destroyed).
+    static void setShared(std::unique_ptr<AudioEngine> engine);
+    /// Shuts the shared engine down (a silent one takes its place).
+    static void end();
+};
+
+} // namespace engine

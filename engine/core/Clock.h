@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// The wall clock the game reads: whole seconds since 1970 (UTC).
+/// Tests (and the desktop player's scripted runs) set it; otherwise it follows the system clock.
+class Clock {
+public:
+    /// Seconds since 1970. The system clock, or the time a test set (plus what it advanced).
+    static std::int64_t now();
+    /// Freezes the clock at `secondsSince1970` until `advance`, another `set` or `useSystem`.
+    static void set(std::int64_t secondsSince1970);
+    /// Moves a set clock on by `seconds` (may be negative: a clock set back). No effect on the system clock.
+    static void advance(std::int64_t seconds);
+    /// Back to the system clock.
+    static void useSystem();
+    /// True while a set time is in force.
+    static bool isSet();
+};
+
+} // namespace engine

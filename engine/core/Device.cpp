@@ -1,0 +1,32 @@
+#include "engine/core/Device.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace engine {
+
+namespace {
+std::optional<std::string>& chosen() {
+    static std::optional<std::string> code;
+    return code;
+}
+
+std::string fromLocale() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
+            std::string s(v);
+            return s.substr(0, s.find_first_of("_.@"));
+        }
+    }
+    return "en";
+}
+} // namespace
+
+std::string Device::language() { return chosen() ? *chosen() : fromLocale(); }
+
+void Device::setLanguage(std::string code) { chosen() = std::move(code); }
+
+std::string Device::platform() { return "android"; }
+
+} // namespace engine

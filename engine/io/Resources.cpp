@@ -1,0 +1,63 @@
+#include "engine/io/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& paths() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+} // namespace
+
+void Resources::addSearchPath(std::string folder) { paths().push_back(std::move(folder)); }
+
+void Resources::clearSearchPaths() { paths().clear(); }
+
+const std::vector<std::string>& Resources::searchPaths() { return paths(); }
+
+std::string Resources::fullPath(std::string_view name) {
+    std::filesystem::path n{std::string(name)};
+    if (n.is_absolute()) {
+        return isFile(n) ? n.string() : std::string();
+    }
+    for (const std::string& folder : paths()) {
+        std::filesystem::path p = std::filesystem::path(folder) / n;
+        if (isFile(p)) {
+            return p.string();
+        }
+    }
+    return {};
+}
+
+bool Resources::exists(std::string_view name) { return !fullPath(name).empty(); }
+
+std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view name) {
+    std::string p = fullPath(name);
+    if (p.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> Resources::readText(std::string_view name) {
+    auto bytes = readBytes(name);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/Color.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+/// One corner of a drawn triangle: position in design points (y up), texture coordinates in
+/// 0..1 (v down, as images are stored), and a premultiplied-free RGBA tint.
+struct Vertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    Color4 color;
+};
+
+/// A run of triangles sharing one texture (null: solid colour).
+struct DrawBatch {
+    const Texture* texture = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+/// Everything one frame draws, in drawing order. Nodes append to it while the scene is visited;
+/// the renderer draws it and the director clears it for the next frame.
+class DrawList {
+public:
+    /// A quad from four corners in the order bottom-left, bottom-right, top-right, top-left.
+    void addQuad(const Texture* texture, const Vertex (&corners)[4]) {
+        auto base = static_cast<std::uint32_t>(vertices_.size());
+        for (const Vertex& v : corners) {
+            vertices_.push_back(v);
+        }
+        const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+        batchFor(texture, 6);
+        for (std::uint32_t i : quad) {
+            indices_.push_back(base + i);
+        }
+    }
+
+    void clear() {
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+    }
+    bool empty() const { return batches_.empty(); }
+
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+
+private:
+    // Consecutive quads with the same texture share a batch, so the renderer makes one call for them.
+    void batchFor(const Texture* texture, std::uint32_t count) {
+        if (batches_.empty() || batches_.back().texture != texture) {
+            batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
+        }
+        batches_.back().indexCount += count;
+    }
+
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<DrawBatch> batches_;
+};
+
+/// Draws one frame's list. Implemented with SDL2; tests may run with no renderer at all.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Draws `list` into the design area of the current frame (letterboxed by the director's
+    /// show-all transform) and presents it.
+    virtual void render(const DrawList& list) = 0;
+};
+
+} // namespace engine

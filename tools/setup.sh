@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, tests and runs with, where they are missing.
+# Usage: tools/setup.sh [--data]   (--data also installs what the data generators use)
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config git
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libpugixml-dev zlib1g-dev libsqlite3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    openjdk-17-jdk-headless
+    libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
+    fonts-vlgothic
+    xvfb xauth
+)
+if [[ "${1:-}" == "--data" ]]; then
+    packages+=(python3 python3-pil librsvg2-bin sox libsox-fmt-all vorbis-tools)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "setup: installing ${missing[*]}" >&2
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
