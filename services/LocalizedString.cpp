@@ -1,0 +1,124 @@
+#include "services/LocalizedString.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Device.h"
+#include "engine/io/Resources.h"
+
+namespace {
+
+// Ordered by key; the transparent comparator lets a lookup search with the caller's text as it is,
+// without building a std::string.
+using TextTable = std::map<std::string, std::string, std::less<>>;
+
+TextTable& table() {
+    static TextTable texts;
+    return texts;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string_view trimLeading(std::string_view s, char c) {
+    while (!s.empty() && s.front() == c) {
+        s.remove_prefix(1);
+    }
+    return s;
+}
+
+std::string_view trimTrailing(std::string_view s, char c) {
+    while (!s.empty() && s.back() == c) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// A backslash followed by the letter n is the only escape: it stands for a line feed.
+std::string unescapeNewlines(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// One line of the file: `"key" = "text";`. A line that holds a comment marker anywhere is skipped
+// whole (no comment state spans lines), and so is a line without "=". The key ends one character
+// before the first "=", where the format puts a blank or the key's closing quote; everything after
+// that "=" is the text, later "=" signs included.
+void parseLine(std::string_view line, TextTable& texts) {
+    for (std::string_view marker : {"/*", "//", "*/"}) {
+        if (line.find(marker) != std::string_view::npos) {
+            return;
+        }
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    std::string_view key = line.substr(0, equals == 0 ? 0 : equals - 1);
+    std::string_view text = line.substr(equals + 1);
+
+    key = trimTrailing(trimLeading(trimBlanks(key), '"'), '"');
+    text = trimTrailing(trimTrailing(trimLeading(trimBlanks(text), '"'), ';'), '"');
+
+    // emplace keeps an existing entry: the first line that defines a key wins.
+    texts.emplace(std::string(key), unescapeNewlines(text));
+}
+
+void load(TextTable& texts) {
+    const char* file = engine::Device::language() == "ja" ? "Localized_ja" : "Localized_en";
+    const auto bytes = engine::Resources::readBytes(file);
+    if (!bytes) {
+        return;
+    }
+    // Exactly the file's bytes: the content is not assumed to end with a terminator.
+    const std::string content(bytes->begin(), bytes->end());
+    std::string_view rest = content;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        parseLine(rest.substr(0, end), texts);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+const char* LocalizedString(const char* key, const char* /*comment*/) {
+    if (key == nullptr) {
+        return key;
+    }
+    TextTable& texts = table();
+    if (texts.empty()) {
+        load(texts);
+    }
+    const auto found = texts.find(std::string_view(key));
+    return found == texts.end() ? key : found->second.c_str();
+}
+
+void LocalizedStringReset() {
+    table().clear();
+}
