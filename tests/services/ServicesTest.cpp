@@ -1,0 +1,52 @@
+#include "tests/services/ServicesTest.h"
+
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/core/Clock.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+#include "services/LocalizedString.h"
+
+namespace fs = std::filesystem;
+
+void ServicesTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    dir_ = fs::temp_directory_path() / ("services-test-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+
+    engine::SettingsStore::openShared((dir_ / "settings.db").string());
+    engine::Clock::set(kNow);
+    savedSearchPaths_ = engine::Resources::searchPaths();
+    engine::Resources::clearSearchPaths();
+    engine::Resources::addSearchPath(dir_.string());
+    LocalizedStringReset();
+}
+
+void ServicesTest::TearDown() {
+    LocalizedStringReset();
+    engine::Resources::clearSearchPaths();
+    for (const std::string& path : savedSearchPaths_) {
+        engine::Resources::addSearchPath(path);
+    }
+    engine::Clock::useSystem();
+    engine::SettingsStore::closeShared();
+    fs::remove_all(dir_);
+}
+
+void ServicesTest::writeResource(const std::string& name, const std::string& content) const {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void ServicesTest::reopenStore() const {
+    engine::SettingsStore::closeShared();
+    engine::SettingsStore::openShared((dir_ / "settings.db").string());
+}
