@@ -1,0 +1,96 @@
+#include "engine/io/Plist.h"
+
+#include <gtest/gtest.h>
+
+using engine::Plist;
+using engine::PlistError;
+
+namespace {
+
+std::string wrap(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+}
+
+TEST(PlistTest, ReadsEveryKindWithTypedLookups) {
+    Plist root = Plist::parse(wrap(R"(<dict>
+        <key>name</key><string>atlas.png</string>
+        <key>count</key><integer>-12</integer>
+        <key>speed</key><real> 2.5 </real>
+        <key>whole</key><integer>3</integer>
+        <key>on</key><true/>
+        <key>off</key><false/>
+        <key>list</key><array><integer>1</integer><string>two</string><dict/></array>
+        <key>frames</key><dict><key>b.png</key><dict><key>frame</key><string>{{2,4},{30,40}}</string></dict>
+                              <key>a.png</key><dict/></dict>
+      </dict>)"),
+                              "test.plist");
+    ASSERT_TRUE(root.isDict());
+    EXPECT_EQ(root.getString("name"), "atlas.png");
+    EXPECT_EQ(root.getInt("count"), -12);
+    EXPECT_DOUBLE_EQ(root.getReal("speed"), 2.5);
+    EXPECT_DOUBLE_EQ(root.getReal("whole"), 3.0);
+    EXPECT_EQ(root.getInt("speed"), 2);
+    EXPECT_TRUE(root.getBool("on"));
+    EXPECT_FALSE(root.getBool("off", true));
+
+    // Missing keys and wrong kinds give the default.
+    EXPECT_EQ(root.getString("missing", "dflt"), "dflt");
+    EXPECT_EQ(root.getInt("name", 7), 7);
+    EXPECT_TRUE(root.getBool("count", true));
+    EXPECT_EQ(root.find("missing"), nullptr);
+
+    const Plist* list = root.find("list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items().size(), 3u);
+    EXPECT_EQ(list->items()[0].asInt(), 1);
+    EXPECT_EQ(list->items()[1].asString(), "two");
+    EXPECT_TRUE(list->items()[2].isDict());
+
+    // Dict entries keep the file's order.
+    const Plist* frames = root.find("frames");
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->entries().size(), 2u);
+    EXPECT_EQ(frames->entries()[0].first, "b.png");
+    EXPECT_EQ(frames->entries()[1].first, "a.png");
+    EXPECT_EQ(Plist::numbersIn(frames->entries()[0].second.getString("frame")),
+              (std::vector<double>{2, 4, 30, 40}));
+}
+
+TEST(PlistTest, NumbersInSizeAndNegativeOffsets) {
+    EXPECT_EQ(Plist::numbersIn("{30, 40}"), (std::vector<double>{30, 40}));
+    EXPECT_EQ(Plist::numbersIn("{-1.5,0}"), (std::vector<double>{-1.5, 0}));
+    EXPECT_TRUE(Plist::numbersIn("{}").empty());
+}
+
+TEST(PlistTest, MalformedTextNamesTheSourceAndTheFault) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<plist><dict><key>a</key>", "not well-formed"},
+        {"<root/>", "not <plist>"},
+        {wrap(""), "holds no value"},
+        {wrap("<dict><key>a</key></dict>"), "key \"a\" has no value"},
+        {wrap("<dict><string>x</string></dict>"), "<key> was expected"},
+        {wrap("<integer>12x</integer>"), "bad integer"},
+        {wrap("<real></real>"), "bad real"},
+        {wrap("<thing/>"), "unknown element"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Plist::parse(c.text, "broken.plist");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const PlistError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("broken.plist"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(PlistTest, MissingFileIsAnError) {
+    EXPECT_THROW(Plist::load("no/such/file.plist"), PlistError);
+}
+
+} // namespace
