@@ -1,0 +1,13 @@
+#include "engine/actions/DelayTime.h"
+
+namespace engine {
+
+Ref<DelayTime> DelayTime::create(float seconds) {
+    return makeRef<DelayTime>(seconds);
+}
+
+Ref<Action> DelayTime::clone() const {
+    return create(getDuration());
+}
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/actions/RemoveSelf.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Ref<RemoveSelf> RemoveSelf::create() {
+    return makeRef<RemoveSelf>();
+}
+
+void RemoveSelf::update(float) {
+    if (Node* node = target()) {
+        node->removeFromParent();
+    }
+}
+
+Ref<Action> RemoveSelf::clone() const {
+    return create();
+}
+
+} // namespace engine

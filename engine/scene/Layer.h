@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// A node that spans the screen: its content size is the visible size at creation. The screens of
+/// the game derive from it.
+class Layer : public Node {
+public:
+    static Ref<Layer> create();
+    Layer();
+};
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/View.h"
+
+namespace engine {
+
+Ref<Scene> Scene::create() {
+    return makeRef<Scene>();
+}
+
+Scene::Scene() {
+    setContentSize(View::shared().visibleSize());
+}
+
+} // namespace engine
