@@ -10,6 +10,7 @@
 
 #include "GameSettings.h"
 #include "app/AppPlatform.h"
+#include "engine/core/Touch.h"
 #include "engine/core/View.h"
 #include "services/LocalizedString.h"
 
@@ -163,6 +164,12 @@ float Helper::getScrollbarUpSpan() {
 const char* Helper::getFontToUse() {
     // The renderer maps this name to the one installed font that covers Latin and Japanese.
     return "/system/fonts/DroidSans.ttf";
+}
+
+engine::Vec2 Helper::locationFromTouch(const engine::Touch& touch) {
+    // The engine converts every touch from frame pixels to design points (View::pixelToDesign) as it
+    // arrives, so the view's show-all placement and its bars are already taken into account.
+    return touch.getLocation();
 }
 
 std::string Helper::addColon(int seconds) {
