@@ -223,6 +223,8 @@ public:
     static void playDelete(int n);
     static void playBomb();
     static void playThunder();
+    /// Preloads every effect file above, the 28 numbered ones last (the startup screen's order).
+    static void preloadEffects();
 
     // Remote values and interstitial pacing.
 

@@ -13,6 +13,24 @@ namespace {
 constexpr int kFirstDeleteSound = 1;
 constexpr int kLastDeleteSound = 28;
 
+constexpr const char* kJump = "ogg/jump02.ogg";
+constexpr const char* kGravity = "ogg/speedmove.ogg";
+constexpr const char* kCoin = "ogg/coinp.ogg";
+constexpr const char* kStar = "ogg/getstar.ogg";
+constexpr const char* kDead = "ogg/dead.ogg";
+constexpr const char* kCountdown = "ogg/countdown.ogg";
+constexpr const char* kLastCountdown = "ogg/lastcountdown.ogg";
+constexpr const char* kCountdownEnd = "ogg/runaway.ogg";
+constexpr const char* kButton = "ogg/button.ogg";
+constexpr const char* kSelect = "ogg/select.ogg";
+constexpr const char* kRunner = "ogg/runner.ogg";
+constexpr const char* kBomb = "ogg/bomb.ogg";
+constexpr const char* kThunder = "ogg/thunder.ogg";
+
+std::string deleteSound(int number) {
+    return "ogg/delete" + std::to_string(number) + ".ogg";
+}
+
 engine::AudioEngine& audio() {
     return engine::AudioEngine::shared();
 }
@@ -67,65 +85,75 @@ void Helper::resumeBGM() {
 }
 
 void Helper::playJump1() {
-    playEffect("ogg/jump02.ogg");
+    playEffect(kJump);
 }
 
 void Helper::playGravity() {
-    playEffect("ogg/speedmove.ogg");
+    playEffect(kGravity);
 }
 
 void Helper::playCoinP() {
-    playEffect("ogg/coinp.ogg");
+    playEffect(kCoin);
 }
 
 void Helper::playCoinPwithMute(bool muted) {
     // The action round reads the switch once when it starts and passes it in for every coin.
     if (!muted) {
-        audio().playEffect("ogg/coinp.ogg");
+        audio().playEffect(kCoin);
     }
 }
 
 void Helper::playStar() {
-    playEffect("ogg/getstar.ogg");
+    playEffect(kStar);
 }
 
 void Helper::playDead() {
-    playEffect("ogg/dead.ogg");
+    playEffect(kDead);
 }
 
 void Helper::playCountdown() {
-    playEffect("ogg/countdown.ogg");
+    playEffect(kCountdown);
 }
 
 void Helper::playLastcountdown() {
-    playEffect("ogg/lastcountdown.ogg");
+    playEffect(kLastCountdown);
 }
 
 void Helper::playCountdownend() {
-    playEffect("ogg/runaway.ogg");
+    playEffect(kCountdownEnd);
 }
 
 void Helper::playButton() {
-    playEffect("ogg/button.ogg");
+    playEffect(kButton);
 }
 
 void Helper::playSelect() {
-    playEffect("ogg/select.ogg");
+    playEffect(kSelect);
 }
 
 void Helper::playRunner() {
-    playEffect("ogg/runner.ogg");
+    playEffect(kRunner);
 }
 
 void Helper::playDelete(int n) {
     const int number = std::clamp(n, kFirstDeleteSound, kLastDeleteSound);
-    playEffect("ogg/delete" + std::to_string(number) + ".ogg");
+    playEffect(deleteSound(number));
 }
 
 void Helper::playBomb() {
-    playEffect("ogg/bomb.ogg");
+    playEffect(kBomb);
 }
 
 void Helper::playThunder() {
-    playEffect("ogg/thunder.ogg");
+    playEffect(kThunder);
+}
+
+void Helper::preloadEffects() {
+    for (const char* file : {kJump, kGravity, kCoin, kStar, kDead, kCountdown, kLastCountdown, kCountdownEnd,
+                             kButton, kSelect, kRunner, kBomb, kThunder}) {
+        audio().preloadEffect(file);
+    }
+    for (int number = kFirstDeleteSound; number <= kLastDeleteSound; ++number) {
+        audio().preloadEffect(deleteSound(number));
+    }
 }
