@@ -1,0 +1,160 @@
+#include "engine/core/Director.h"
+#include "engine/core/FrameScratch.h"
+#include "engine/scene/ColorLayer.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A scene that notes when it enters and exits and which of its listeners heard a touch.
+class NotingScene : public Scene {
+public:
+    NotingScene(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+    void onEnter() override {
+        Scene::onEnter();
+        log_->push_back(name_ + ":enter@" + std::to_string(Director::instance().totalFrames()));
+    }
+    void onExit() override {
+        log_->push_back(name_ + ":exit@" + std::to_string(Director::instance().totalFrames()));
+        Scene::onExit();
+    }
+    void listenForTouches() {
+        Ref<TouchListener> l = TouchListener::create();
+        l->onTouchBegan = [this](const Touch&) {
+            log_->push_back(name_ + ":touch");
+            return true;
+        };
+        Director::instance().events().addListener(l, this);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+using Log = std::vector<std::string>;
+
+class DirectorTest : public EngineFixture {
+protected:
+    Ref<NotingScene> makeScene(const std::string& name, Color4 fill) {
+        Ref<NotingScene> s = makeRef<NotingScene>(name, &log_);
+        s->addChild(ColorLayer::create(fill, 640, 1136));
+        s->listenForTouches();
+        return s;
+    }
+    // The fill colour drawn first this frame and the black drawn over it (0 when none).
+    std::pair<Color4, std::uint8_t> shownFill() const {
+        const auto& v = Director::instance().drawList().vertices();
+        std::uint8_t black = v.size() >= 8 ? v[4].color.a : 0;
+        return {v.empty() ? Color4{} : v[0].color, black};
+    }
+    Log log_;
+};
+
+TEST_F(DirectorTest, FadeShowsOldThenNewThroughBlackAndEndsOnItsLastFrame) {
+    const Color4 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    runScene(makeScene("old", red));
+    runFrames(1);
+    Director::instance().replaceScene(makeScene("new", blue), 0.3f);
+    EXPECT_TRUE(Director::instance().isTransitioning());
+
+    std::vector<std::pair<Color4, std::uint8_t>> frames;
+    for (int i = 0; i < 18; ++i) {
+        runFrames(1);
+        frames.push_back(shownFill());
+    }
+    // Frames 1..8 of the fade: red under growing black; frame 9 on: blue under shrinking black.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(frames[i].first, red) << "fade frame " << i + 1;
+    }
+    for (int i = 8; i < 18; ++i) {
+        EXPECT_EQ(frames[i].first, blue) << "fade frame " << i + 1;
+    }
+    EXPECT_LT(frames[0].second, frames[4].second);
+    EXPECT_GT(frames[8].second, 240);
+    EXPECT_LT(frames[12].second, frames[8].second);
+    EXPECT_EQ(frames[17].second, 0) << "the last step of the fade shows the new scene clear";
+    EXPECT_FALSE(Director::instance().isTransitioning());
+    EXPECT_EQ(log_, (Log{"old:enter@0", "new:enter@1", "old:exit@19"}));
+}
+
+TEST_F(DirectorTest, NobodyHearsInputDuringTheFadeAndTheNewSceneDoesAfter) {
+    runScene(makeScene("old", {255, 0, 0, 255}));
+    tap({10, 10});
+    Director::instance().replaceScene(makeScene("new", {0, 0, 255, 255}), 0.3f);
+    // Two frames a tap: the fade's 18 steps (frames 3 to 20) end with the 9th tap.
+    for (int i = 0; i < 9; ++i) {
+        tap({10, 10});
+    }
+    EXPECT_FALSE(Director::instance().isTransitioning());
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"old:enter@0", "old:touch", "new:enter@2", "old:exit@20", "new:touch"}));
+}
+
+TEST_F(DirectorTest, InputQueuedAfterAHandlerStartsAFadeIsDropped) {
+    Ref<NotingScene> next = makeScene("new", {0, 0, 255, 255});
+    Ref<NotingScene> first = makeScene("old", {255, 0, 0, 255});
+    Ref<TouchListener> l = TouchListener::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [&](const Touch&) {
+        Director::instance().replaceScene(next, 0.3f);
+        return true;
+    };
+    Director::instance().events().addListener(l, first->children().front().get());
+    runScene(first);
+    Director::instance().events().touchBegan(0, {5, 5});
+    Director::instance().events().touchEnded(0, {5, 5});
+    Director::instance().events().touchBegan(1, {5, 5});
+    runFrames(1);
+    EXPECT_EQ(log_, (Log{"old:enter@0", "new:enter@1"}));
+    EXPECT_EQ(Director::instance().events().queuedCount(), 0u);
+}
+
+TEST_F(DirectorTest, ZeroFadeSwapsWithinTheStepAndResetStartsClean) {
+    runScene(makeScene("old", {255, 0, 0, 255}));
+    Director::instance().replaceScene(makeScene("new", {0, 0, 255, 255}), 0.0f);
+    runFrames(1);
+    EXPECT_EQ(log_, (Log{"old:enter@0", "new:enter@0", "old:exit@1"}));
+    EXPECT_EQ(shownFill().first, (Color4{0, 0, 255, 255}));
+
+    FrameScratch::keep("frame text");
+    Director::instance().scheduler().schedule(
+        nullptr, [](float) {}, 0.0f, "global");
+    runFrames(1);
+    EXPECT_EQ(FrameScratch::size(), 0u);
+    Director::instance().reset();
+    EXPECT_EQ(Director::instance().runningScene(), nullptr);
+    EXPECT_EQ(Director::instance().totalFrames(), 0u);
+    EXPECT_FALSE(Director::instance().scheduler().isScheduled(nullptr, "global"));
+    EXPECT_EQ(Director::instance().events().touchListenerCount(), 0u);
+    EXPECT_EQ(log_.back(), "new:exit@2");
+}
+
+class CountingRenderer : public Renderer {
+public:
+    void render(const DrawList& list) override {
+        ++frames;
+        quads = list.vertices().size() / 4;
+    }
+    int frames = 0;
+    std::size_t quads = 0;
+};
+
+TEST_F(DirectorTest, HandsEachFrameToTheRenderer) {
+    CountingRenderer renderer;
+    Director::instance().setRenderer(&renderer);
+    runScene(makeScene("s", {1, 2, 3, 255}));
+    runFrames(3);
+    Director::instance().setRenderer(nullptr);
+    runFrames(1);
+    EXPECT_EQ(renderer.frames, 3);
+    EXPECT_EQ(renderer.quads, 1u);
+}
+
+} // namespace
+} // namespace engine
