@@ -1,0 +1,146 @@
+#include "engine/audio/SdlAudio.h"
+
+#include "engine/io/Resources.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+namespace engine {
+
+SdlAudio::SdlAudio(const std::string& driver) {
+    if (!driver.empty()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    }
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!driver.empty()) {
+        // The hint only chooses the driver for this opening; later ones choose for themselves.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (subsystem_) {
+        Mix_Init(MIX_INIT_OGG);
+        open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!open_) {
+        std::fprintf(stderr, "audio: no output device (%s); sound is off\n", SDL_GetError());
+        return;
+    }
+    Mix_AllocateChannels(16);
+    // Every channel plays at full gain; effects are never panned or pitch-shifted.
+    Mix_Volume(-1, MIX_MAX_VOLUME);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        Mix_FreeMusic(music_);
+        for (auto& [name, chunk] : effects_) {
+            Mix_FreeChunk(chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudio::playMusic(const std::string& file, bool loop) {
+    if (!open_) {
+        // Answer as a device would: a track that is not there does not play.
+        musicFile_ = file;
+        playing_ = Resources::exists(file);
+        paused_ = false;
+        looping_ = loop;
+        return;
+    }
+    Mix_HaltMusic();
+    playing_ = false;
+    paused_ = false;
+    // The last track stays loaded, so replaying it after a stop does not decode it again.
+    if (file != musicFile_ || music_ == nullptr) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicFile_ = file;
+        std::string path = Resources::fullPath(file);
+        if (!path.empty()) {
+            music_ = Mix_LoadMUS(path.c_str());
+        }
+    }
+    if (music_ != nullptr && Mix_PlayMusic(music_, loop ? -1 : 0) == 0) {
+        playing_ = true;
+        looping_ = loop;
+    }
+}
+
+void SdlAudio::stopMusic() {
+    if (open_) {
+        Mix_HaltMusic();
+    }
+    playing_ = false;
+    paused_ = false;
+}
+
+void SdlAudio::pauseMusic() {
+    if (!isMusicPlaying()) {
+        return;
+    }
+    if (open_) {
+        Mix_PauseMusic();
+    }
+    paused_ = true;
+}
+
+void SdlAudio::resumeMusic() {
+    if (!isMusicPaused()) {
+        return;
+    }
+    if (open_) {
+        Mix_ResumeMusic();
+    }
+    paused_ = false;
+}
+
+bool SdlAudio::isMusicPlaying() const {
+    // A track played once ends by itself; the mixer knows when.
+    return playing_ && !paused_ && (!open_ || Mix_PlayingMusic() != 0);
+}
+
+bool SdlAudio::isMusicPaused() const {
+    return playing_ && paused_;
+}
+
+Mix_Chunk* SdlAudio::effect(const std::string& file) {
+    auto it = effects_.find(file);
+    if (it != effects_.end()) {
+        return it->second;
+    }
+    Mix_Chunk* chunk = nullptr;
+    std::string path = Resources::fullPath(file);
+    if (!path.empty()) {
+        chunk = Mix_LoadWAV(path.c_str());
+    }
+    effects_.emplace(file, chunk);
+    return chunk;
+}
+
+void SdlAudio::preloadEffect(const std::string& file) {
+    if (open_) {
+        effect(file);
+    }
+}
+
+void SdlAudio::playEffect(const std::string& file) {
+    if (!open_) {
+        return;
+    }
+    Mix_Chunk* chunk = effect(file);
+    if (chunk == nullptr) {
+        return;
+    }
+    Mix_PlayChannel(-1, chunk, 0);
+}
+
+} // namespace engine

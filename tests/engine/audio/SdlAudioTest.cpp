@@ -1,0 +1,135 @@
+#include "engine/audio/SdlAudio.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::SdlAudio;
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet square wave.
+void writeWav(const fs::path& path, double seconds) {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + samples * 2);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    }
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("sdlaudio-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        music_ = (dir_ / "tune.wav").string();
+        effect_ = (dir_ / "blip.wav").string();
+        writeWav(music_, 2.0);
+        writeWav(effect_, 1.0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The same calls give the same answers with a device and without one.
+    static void checkMusicTransitions(SdlAudio& audio, const std::string& file) {
+        struct Step {
+            const char* call;
+            bool playing;
+            bool paused;
+        };
+        const Step steps[] = {
+            {"pause", false, false}, {"resume", false, false}, {"play", true, false},
+            {"pause", false, true},  {"pause", false, true},   {"resume", true, false},
+            {"stop", false, false},  {"resume", false, false}, {"play", true, false},
+            {"pause", false, true},  {"play", true, false},    {"stop", false, false},
+        };
+        for (const Step& s : steps) {
+            std::string call = s.call;
+            if (call == "play") {
+                audio.playMusic(file, true);
+            } else if (call == "pause") {
+                audio.pauseMusic();
+            } else if (call == "resume") {
+                audio.resumeMusic();
+            } else {
+                audio.stopMusic();
+            }
+            EXPECT_EQ(audio.isMusicPlaying(), s.playing) << "after " << call;
+            EXPECT_EQ(audio.isMusicPaused(), s.paused) << "after " << call;
+            if (audio.hasDevice()) {
+                // The mixer itself agrees: paused music still counts as active there.
+                EXPECT_EQ(Mix_PlayingMusic() != 0, s.playing || s.paused) << "after " << call;
+                EXPECT_EQ(Mix_PausedMusic() != 0 && Mix_PlayingMusic() != 0, s.paused) << "after " << call;
+            }
+        }
+    }
+
+    fs::path dir_;
+    std::string music_;
+    std::string effect_;
+};
+
+TEST_F(SdlAudioTest, DummyDeviceFollowsMusicStates) {
+    testing::internal::CaptureStderr();
+    SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.hasDevice());
+    checkMusicTransitions(audio, music_);
+    EXPECT_EQ(audio.currentMusic(), music_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SdlAudioTest, NoDeviceSaysSoOnceAndKeepsStatesConsistent) {
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio("no_such_driver");
+        EXPECT_FALSE(audio.hasDevice());
+        checkMusicTransitions(audio, music_);
+        audio.preloadEffect(effect_);
+        audio.playEffect(effect_);
+        audio.playMusic("missing.ogg", true);
+        EXPECT_FALSE(audio.isMusicPlaying());
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("audio"), std::string::npos) << err;
+}
+
+TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
+    testing::internal::CaptureStderr();
+    SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.hasDevice());
+    audio.preloadEffect(effect_);
+    audio.playEffect((dir_ / "missing.wav").string());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.playEffect(effect_);
+    audio.playEffect(effect_);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+
+    audio.playMusic(music_, true);
+    audio.playMusic((dir_ / "missing.ogg").string(), true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_FALSE(audio.isMusicPaused());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+} // namespace
