@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config git
+    cmake ninja-build g++ pkg-config git python3
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libpugixml-dev zlib1g-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,7 +14,7 @@ packages=(
     xvfb xauth
 )
 if [[ "${1:-}" == "--data" ]]; then
-    packages+=(python3 python3-pil librsvg2-bin sox libsox-fmt-all vorbis-tools)
+    packages+=(python3-pil librsvg2-bin sox libsox-fmt-all vorbis-tools)
 fi
 
 missing=()
