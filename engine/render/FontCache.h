@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace engine {
+
+/// Opened fonts (SDL2_ttf), shared by every label. Main thread only.
+///
+/// Font names: the game asks for the phone's system font by its file name
+/// ("/system/fonts/DroidSans.ttf"); on this machine that is one installed font that covers both
+/// Latin and Japanese (VL PGothic, else IPAexGothic). A name that is an existing file or a resource
+/// is taken as it is; any other name falls back to the system font, so every label shows text.
+class FontCache {
+public:
+    /// The system font's name as the game writes it.
+    static constexpr std::string_view kSystemFontName = "/system/fonts/DroidSans.ttf";
+
+    static FontCache& shared();
+
+    /// The file `fontName` stands for (see above); empty when no usable font is installed.
+    static std::string resolve(std::string_view fontName);
+
+    /// The font `fontName` at `pixelSize` (points at design scale; at least 1), drawn with an outline
+    /// of `outline` pixels (0: none) and underlined or not. Null, after one line on stderr, when it
+    /// cannot be opened. The cache owns the font; it stays valid until `clear()`.
+    TTF_Font* font(std::string_view fontName, int pixelSize, int outline = 0, bool underline = false);
+
+    /// Closes every font.
+    void clear();
+    ~FontCache();
+
+private:
+    FontCache() = default;
+    using Key = std::tuple<std::string, int, int, bool>;
+    std::map<Key, TTF_Font*> fonts_;
+};
+
+} // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/io/Plist.h"
+#include "engine/render/TextureCache.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+class SheetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The atlas picture is named relative to the sheet's own folder.
+std::string siblingName(std::string_view sheet, const std::string& file) {
+    auto slash = sheet.find_last_of('/');
+    if (slash == std::string_view::npos || (!file.empty() && file.front() == '/')) {
+        return file;
+    }
+    return std::string(sheet.substr(0, slash + 1)) + file;
+}
+
+std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view sheetName) {
+    Plist root = Plist::load(sheetName);
+    const Plist* frames = root.find("frames");
+    const Plist* meta = root.find("metadata");
+    if (!frames || !frames->isDict()) {
+        throw SheetError("no \"frames\" dict");
+    }
+    std::string atlasFile = meta ? meta->getString("textureFileName") : std::string();
+    if (atlasFile.empty()) {
+        throw SheetError("no metadata \"textureFileName\"");
+    }
+    std::string atlasName = siblingName(sheetName, atlasFile);
+    Texture* atlas = TextureCache::shared().addImage(atlasName);
+    if (!atlas) {
+        throw SheetError("atlas picture " + atlasName + " cannot be loaded");
+    }
+    Ref<Texture> shared(atlas);
+
+    std::vector<std::pair<std::string, Ref<SpriteFrame>>> out;
+    for (const auto& [name, entry] : frames->entries()) {
+        std::vector<double> r = Plist::numbersIn(entry.getString("frame"));
+        if (r.size() != 4 || r[2] <= 0.0 || r[3] <= 0.0) {
+            throw SheetError("frame " + name + " has no rectangle \"{{x,y},{w,h}}\"");
+        }
+        if (r[0] < 0.0 || r[1] < 0.0 || r[0] + r[2] > atlas->width() || r[1] + r[3] > atlas->height()) {
+            throw SheetError("frame " + name + " lies outside the atlas");
+        }
+        Rect rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]),
+                  static_cast<float>(r[3]));
+        out.emplace_back(name, SpriteFrame::create(shared, rect, rect.size));
+    }
+    return out;
+}
+
+} // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
+    if (sheets_.count(plistName) != 0) {
+        return true;
+    }
+    std::vector<std::pair<std::string, Ref<SpriteFrame>>> frames;
+    try {
+        frames = readSheet(plistName);
+    } catch (const PlistError& e) {
+        std::fprintf(stderr, "sprite sheet: %s\n", e.what());
+        return false;
+    } catch (const SheetError& e) {
+        std::fprintf(stderr, "sprite sheet %.*s: %s\n", static_cast<int>(plistName.size()), plistName.data(),
+                     e.what());
+        return false;
+    }
+    for (auto& [name, frame] : frames) {
+        frames_[name] = Entry{std::move(frame), std::string(plistName)};
+    }
+    sheets_.emplace(plistName);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame, std::string name) {
+    frames_[std::move(name)] = Entry{std::move(frame), std::string()};
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.frame.get();
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    sheets_.clear();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plistName) {
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        it = it->second.sheet == plistName ? frames_.erase(it) : std::next(it);
+    }
+    auto sheet = sheets_.find(plistName);
+    if (sheet != sheets_.end()) {
+        sheets_.erase(sheet);
+    }
+}
+
+} // namespace engine

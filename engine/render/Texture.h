@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefCounted.h"
+#include "engine/base/Size.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A picture in memory: straight-alpha RGBA pixels, 4 bytes a pixel, rows top to bottom.
+///
+/// A texture needs no renderer: it can be loaded, measured and read in tests. A renderer that
+/// draws it attaches a private handle (its GPU copy) on first use; the handle is released with the
+/// texture. Main thread only.
+class Texture : public RefCounted {
+public:
+    /// The renderer's own copy of the pixels. Renderers derive from this; the texture owns it.
+    class Handle {
+    public:
+        virtual ~Handle() = default;
+    };
+
+    /// A texture of `width` x `height` pixels from `rgba` (width * height * 4 bytes, rows top
+    /// first). Null when the sizes do not agree or are not positive.
+    static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Decodes a picture file (PNG, through SDL2_image) at `path`, or from the bytes of an
+    /// already read file. Null, after one line on stderr, when it cannot be decoded.
+    static Ref<Texture> loadFile(const std::string& path);
+    static Ref<Texture> decode(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName);
+
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    ~Texture() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// The size in pixels (one design point shows one pixel at design scale).
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
+    Color4 pixelAt(int x, int y) const;
+
+    /// For renderers only: the handle attached by the renderer that drew this texture last, or
+    /// null. Setting a new one releases the old one.
+    Handle* rendererHandle() const { return handle_.get(); }
+    void setRendererHandle(std::unique_ptr<Handle> handle) const { handle_ = std::move(handle); }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    mutable std::unique_ptr<Handle> handle_;
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/io/Resources.h"
+
+#include <cstdio>
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(std::string_view name) {
+    if (Texture* cached = find(name)) {
+        return cached;
+    }
+    auto bytes = Resources::readBytes(name);
+    if (!bytes) {
+        std::fprintf(stderr, "texture: no picture named %.*s\n", static_cast<int>(name.size()), name.data());
+        return nullptr;
+    }
+    Ref<Texture> texture = Texture::decode(*bytes, name);
+    if (!texture) {
+        return nullptr;
+    }
+    Texture* raw = texture.get();
+    textures_.emplace(std::string(name), std::move(texture));
+    return raw;
+}
+
+Texture* TextureCache::find(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::add(std::string name, Ref<Texture> texture) {
+    textures_[std::move(name)] = std::move(texture);
+}
+
+void TextureCache::remove(std::string_view name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) {
+        textures_.erase(it);
+    }
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Pictures loaded once by name and shared. Names are resource names, found through `Resources`.
+/// Main thread only.
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    /// The texture of the picture file `name`, loaded on first use. Null (after one line on stderr)
+    /// when the file is missing or cannot be decoded; a miss is not cached, so a file that appears
+    /// later is found. The cache owns the texture; the pointer is valid until it is removed from
+    /// the cache and nobody else holds a share.
+    Texture* addImage(std::string_view name);
+    /// The cached texture of `name`, or null, with no loading.
+    Texture* find(std::string_view name) const;
+    /// Puts a texture made in memory under `name` (replacing one of that name).
+    void add(std::string name, Ref<Texture> texture);
+    void remove(std::string_view name);
+    /// Forgets every texture (those still held elsewhere live on).
+    void removeAll();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, Ref<Texture>, std::less<>> textures_;
+};
+
+} // namespace engine
