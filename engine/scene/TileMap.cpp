@@ -1,0 +1,55 @@
+#include "engine/scene/TileMap.h"
+
+#include <cstdio>
+
+namespace engine {
+
+Ref<TileMap> TileMap::create(std::string_view file) {
+    try {
+        return createOrThrow(file);
+    } catch (const TmxError& e) {
+        std::fprintf(stderr, "tile map: %s\n", e.what());
+        return nullptr;
+    }
+}
+
+Ref<TileMap> TileMap::createOrThrow(std::string_view file) {
+    return create(Tmx::load(file));
+}
+
+Ref<TileMap> TileMap::create(Tmx map) {
+    return makeRef<TileMap>(std::make_shared<const Tmx>(std::move(map)));
+}
+
+TileMap::TileMap(std::shared_ptr<const Tmx> map) : map_(std::move(map)) {
+    setContentSize({static_cast<float>(map_->width() * map_->tileWidth()),
+                    static_cast<float>(map_->height() * map_->tileHeight())});
+    int z = 0;
+    for (const Tmx::Layer& layer : map_->layers()) {
+        addChild(TileLayer::create(map_, layer), z++);
+    }
+}
+
+Size TileMap::getMapSize() const {
+    return {static_cast<float>(map_->width()), static_cast<float>(map_->height())};
+}
+
+Size TileMap::getTileSize() const {
+    return {static_cast<float>(map_->tileWidth()), static_cast<float>(map_->tileHeight())};
+}
+
+TileLayer* TileMap::layer(std::string_view name) const {
+    for (const Ref<Node>& child : children()) {
+        auto* layer = dynamic_cast<TileLayer*>(child.get());
+        if (layer != nullptr && layer->getLayerName() == name) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+Tmx::Properties TileMap::propertiesForGID(std::uint32_t gid) const {
+    return map_->propertiesForGid(gid);
+}
+
+} // namespace engine
