@@ -79,4 +79,33 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndKept) {
     EXPECT_EQ(again.getInt("coins"), 10);
 }
 
+TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceAndFlushFoldsThemIntoTheFile) {
+    SettingsStore s(path_);
+    s.setInt("coins", 77);
+    s.setString("name", "x");
+    // Committed when the setter returns: a second connection sees it with the first still open.
+    EXPECT_EQ(SettingsStore(path_).getInt("coins"), 77);
+
+    // After a flush the main file alone holds the values, without its write-ahead log.
+    s.flush();
+    std::string copy = (dir_ / "copy.db").string();
+    fs::copy_file(path_, copy);
+    SettingsStore fromFileOnly(copy);
+    EXPECT_TRUE(fromFileOnly.movedAsidePath().empty());
+    EXPECT_EQ(fromFileOnly.getInt("coins"), 77);
+    EXPECT_EQ(fromFileOnly.getString("name"), "x");
+}
+
+TEST_F(SettingsStoreTest, UnusablePlaceKeepsSettingsInMemory) {
+    std::string nowhere = (dir_ / "missing-folder" / "settings.db").string();
+    testing::internal::CaptureStderr();
+    SettingsStore s(nowhere);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(nowhere), std::string::npos) << err;
+    EXPECT_EQ(s.getInt("coins", 3), 3);
+    s.setInt("coins", 4);
+    EXPECT_EQ(s.getInt("coins"), 4);
+    EXPECT_FALSE(fs::exists(dir_ / "missing-folder"));
+}
+
 } // namespace
