@@ -100,7 +100,11 @@ View& Director::view() const {
 void Director::step(float dt) {
     dt_ = dt;
     ++frames_;
-    events_.dispatchQueued(outgoing_ ? nullptr : running_.get());
+    {
+        // Held through dispatch: a handler may replace or drop the scene it is dispatched against.
+        Ref<Scene> shown = outgoing_ ? nullptr : running_;
+        events_.dispatchQueued(shown.get());
+    }
     scheduler_.update(dt);
     if (outgoing_) {
         fadeElapsed_ += dt;

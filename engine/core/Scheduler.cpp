@@ -208,6 +208,10 @@ void Scheduler::update(float dt) {
         Ref<Action> action = actions_[i].action;
         Ref<Node> keep = hold(actions_[i].target);
         action->step(dt);
+        // The step may have cleared the scheduler (the director ended from inside an action).
+        if (i >= actions_.size()) {
+            break;
+        }
         if (!actions_[i].dead && action->isDone()) {
             actions_[i].dead = true;
             dirty_ = true;

@@ -1,4 +1,6 @@
 #include "engine/core/Director.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/core/FrameScratch.h"
 #include "engine/scene/ColorLayer.h"
 #include "tests/support/EngineFixture.h"
@@ -133,6 +135,34 @@ TEST_F(DirectorTest, ZeroFadeSwapsWithinTheStepAndResetStartsClean) {
     EXPECT_FALSE(Director::instance().scheduler().isScheduled(nullptr, "global"));
     EXPECT_EQ(Director::instance().events().touchListenerCount(), 0u);
     EXPECT_EQ(log_.back(), "new:exit@2");
+}
+
+TEST_F(DirectorTest, EndingFromInsideAnActionOrAHandlerIsSafe) {
+    Ref<NotingScene> scene = makeScene("s", {1, 2, 3, 255});
+    Node* fill = scene->children().front().get();
+    fill->runAction(CallFunc::create([] { Director::instance().end(); }));
+    Ref<Node> later = Node::create();
+    scene->addChild(later);
+    later->runAction(MoveBy::create(1.0f, {1, 0}));
+    runScene(scene);
+    scene.reset();
+    runFrames(1);
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_EQ(Director::instance().runningScene(), nullptr);
+    EXPECT_EQ(Director::instance().scheduler().actionCount(), 0u);
+
+    Director::instance().reset();
+    runScene(makeScene("t", {1, 2, 3, 255}));
+    Ref<TouchListener> l = TouchListener::create();
+    l->onTouchBegan = [](const Touch&) {
+        Director::instance().end();
+        return true;
+    };
+    Director::instance().events().addListener(l,
+                                              Director::instance().runningScene()->children().front().get());
+    tap({5, 5});
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_EQ(Director::instance().runningScene(), nullptr);
 }
 
 class CountingRenderer : public Renderer {
