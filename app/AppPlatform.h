@@ -5,25 +5,27 @@
 /// Text results live until the end of the current frame: use them at once or copy them.
 class AppPlatform {
 public:
-    static void sendScore(int mode, int score);               // "(II)V"
-    static void showLeaderBoard();                            // "()V"
-    static const char* getOsVersionStr();                     // "()Ljava/lang/String;", null
-    static const char* getAppVersion();                       // "()Ljava/lang/String;", null
-    static const char* getDeviceName();                       // "()Ljava/lang/String;", null
-    static const char* getUserCountry();                      // "()Ljava/lang/String;", null
-    static float getFooterAdHeight();                         // "()F", 0.0
-    static void toWebsite(const char* url);                   // "(Ljava/lang/String;)V"
-    static void toApp(const char* packageId);                 // "(Ljava/lang/String;)V"
-    static bool isAlreadyInstalled(const char* packageId);    // "(Ljava/lang/String;)Z", false
+    static void sendScore(int mode, int score);            // "(II)V"
+    static void showLeaderBoard();                         // "()V"
+    static const char* getOsVersionStr();                  // "()Ljava/lang/String;", null
+    static const char* getAppVersion();                    // "()Ljava/lang/String;", null
+    static const char* getDeviceName();                    // "()Ljava/lang/String;", null
+    static const char* getUserCountry();                   // "()Ljava/lang/String;", null
+    static float getFooterAdHeight();                      // "()F", 0.0
+    static void toWebsite(const char* url);                // "(Ljava/lang/String;)V"
+    static void toApp(const char* packageId);              // "(Ljava/lang/String;)V"
+    static bool isAlreadyInstalled(const char* packageId); // "(Ljava/lang/String;)Z", false
     static void scheduleLocalNotification(const char* text, float delaySeconds, bool flag, int number,
-                                          int id);            // "(Ljava/lang/String;FZII)V"
-    static void unscheduleAllLocalNotification();             // "()V"
+                                          int id); // "(Ljava/lang/String;FZII)V"
+    static void unscheduleAllLocalNotification();  // "()V"
     static void composeMail(const char* to, const char* subject, const char* body);
     static void copyText(const char* text, const char* notice);
     static void commonShare(const char* text, const char* imagePath);
     static void exitApp();
 
-    /// The store page of `packageId`, through `toWebsite`.
+    /// The store page of `packageId`, through `toWebsite`. The two addresses are built by `Helper`,
+    /// which sits above this bridge, so these two are defined in the services library
+    /// (services/AppPlatformLinks.cpp): calling them needs `services` linked.
     static void toStore(const char* packageId);
     /// The maker's page of apps, through `toWebsite`.
     static void toHomepage();
