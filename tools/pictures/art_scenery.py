@@ -220,7 +220,8 @@ def action_tile(name):
         if name.endswith("right"):
             svg.add(rect(t - 7, 14, 5, 12, fill="#8a5a2a"))
     elif name == "action_cloud":
-        svg.add(cloud_shape(16, 9, 11, fill="#ffffff", stroke="#9ccbe8", stroke_width=1))
+        svg.add(cloud_shape(16, 13, 11.5, fill="#9ccbe8"))
+        svg.add(cloud_shape(16, 11, 11, fill="#ffffff"))
     elif name == "action_coin":
         svg.add(coin(svg, 16, 16, 11))
     elif name == "action_coin_big":

@@ -108,15 +108,14 @@ def lean_or_button():
         svg.add(polygon([(cx + sign * 78 - 9, cy + 14), (cx + sign * 78 + 9, cy + 14), (cx + sign * 78, cy + 32)],
                         fill=ORANGE))
     bx, by = 410, 330
+    size = 70
     for i, colour in enumerate((BLUE, BLUE, GOLD)):
-        x = bx - 105 + i * 72
-        svg.add(button_face(svg, x, by - 30, 66, 62, colour, radius=12))
-    svg.add(arrow_shape(30, 28, 14, fill="#ffffff", stroke=OUTLINE, stroke_width=2,
-                        transform="translate(%d %d) rotate(180)" % (bx - 57, by - 3)))
-    svg.add(arrow_shape(30, 28, 14, fill="#ffffff", stroke=OUTLINE, stroke_width=2,
-                        transform="translate(%d %d)" % (bx - 48, by - 3)))
-    svg.add(arrow_shape(30, 28, 14, fill="#ffffff", stroke=OUTLINE, stroke_width=2,
-                        transform="translate(%d %d) rotate(-90)" % (bx + 75, by + 12)))
+        x = bx - 1.5 * size - 8 + i * (size + 8)
+        svg.add(button_face(svg, x, by - size / 2, size, size, colour, radius=14))
+        mid_x, mid_y = x + size / 2, by - 3
+        turn = (180, 0, -90)[i]
+        svg.add(arrow_shape(36, 32, 16, fill="#ffffff", stroke=OUTLINE, stroke_width=2,
+                            transform="translate(%s %s) rotate(%d) translate(-18 0)" % (mid_x, mid_y, turn)))
     svg.add(line(w / 2, 220, w / 2, 420, stroke=light(OUTLINE, 0.7), stroke_width=3, stroke_dasharray="8 8"))
     return svg.text()
 

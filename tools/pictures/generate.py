@@ -55,20 +55,21 @@ def contact_sheet(pics, images, layouts):
     """All pictures on one sheet, each at its own size (large ones scaled to fit 300 points) and
     labelled with its name and size, grouped as they ship: sheet frames first, then files."""
     font = ImageFont.load_default()
-    width, limit, gap = 1800, 300, 14
+    width, limit, gap = 1600, 300, 12
     cells = []
     for p in sorted(pics, key=lambda p: (p.where == manifest.LOOSE, p.where, p.name)):
         im = images[p.name]
         s = min(1.0, limit / im.width, limit / im.height)
         shown = im if s == 1.0 else im.resize((max(1, round(im.width * s)), max(1, round(im.height * s))), Image.LANCZOS)
-        label = "%s %dx%d%s" % (p.name, p.width, p.height, "" if p.where == manifest.LOOSE else " [%s]" % p.where)
-        tw = int(font.getlength(label))
-        cells.append((shown, label, max(shown.width, tw) + gap, shown.height + 18 + gap))
+        label = "%s\n%dx%d%s" % (p.name, p.width, p.height, "" if p.where == manifest.LOOSE else " " + p.where)
+        tw = max(int(font.getlength(part)) for part in label.split("\n"))
+        cells.append((shown, label, max(shown.width, tw) + gap, shown.height + 30 + gap))
     for sheet, (size, atlas) in sorted(layouts.items()):
         s = min(1.0, 600 / atlas.width, 400 / atlas.height)
         shown = atlas.resize((round(atlas.width * s), round(atlas.height * s)), Image.LANCZOS)
-        label = "atlas %s.png %dx%d" % (sheet, size[0], size[1])
-        cells.append((shown, label, max(shown.width, int(font.getlength(label))) + gap, shown.height + 18 + gap))
+        label = "atlas %s.png\n%dx%d" % (sheet, size[0], size[1])
+        tw = max(int(font.getlength(part)) for part in label.split("\n"))
+        cells.append((shown, label, max(shown.width, tw) + gap, shown.height + 30 + gap))
     x = y = row_h = 0
     placed = []
     for shown, label, cw, ch in cells:
@@ -82,7 +83,7 @@ def contact_sheet(pics, images, layouts):
     for shown, label, x, y, cw, ch in placed:
         draw.rectangle([x + 3, y + 3, x + cw - 4, y + ch - 4], fill=(214, 226, 236, 255))
         sheet_im.alpha_composite(shown, (x + gap // 2, y + gap // 2))
-        draw.text((x + gap // 2, y + ch - gap // 2 - 14), label, fill=(20, 20, 20, 255), font=font)
+        draw.multiline_text((x + gap // 2, y + ch - gap // 2 - 26), label, fill=(20, 20, 20, 255), font=font)
     return sheet_im
 
 
