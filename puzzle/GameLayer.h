@@ -1,0 +1,162 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/TileSprite.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ColorLayer;
+class Label;
+class Node;
+class Sprite;
+} // namespace engine
+
+/// The puzzle screen: 7 columns of 14 rows of tiles (rows 0..6 visible, 7..13 a hidden reserve),
+/// the ring at the centre, the score, coin and time displays, the countdown band and the
+/// how-to-play panel. Cells are keyed column + 10 x row.
+///
+/// Fields are public: the round loop, the touch handlers and the special effects all work on
+/// them directly, as do the tests. Everything here runs on the engine's main thread.
+class GameLayer : public engine::Layer {
+public:
+    /// A scene holding a new board of `mode` (0, 1, 2: groups of 3, 4, 5) with the chosen items.
+    static engine::Ref<engine::Scene> sceneWithInt(int mode, std::vector<int> items);
+    /// A new board layer, or null when a tile picture is missing from the sprite-frame cache.
+    static engine::Ref<GameLayer> createWithInt(int mode, std::vector<int> items);
+    /// Builds the board and the screen; false when a picture is missing.
+    bool initWithInt(int mode, std::vector<int> items);
+
+    ~GameLayer() override;
+
+    /// The type of a new tile: 0 (an ordinary colour, drawn by the caller) or a special (10 colour
+    /// bomb, 20 bomb, 30 lightning). Always takes three random draws; counts the specials made.
+    int decideType();
+    /// A new tile showing `type` (not placed, fields zero), or null when its frame is missing.
+    engine::Ref<TileSprite> makeTileSprite(int type);
+
+    /// Would a tile of `colour` at (col, row) complete a group? `from` is the direction the walk
+    /// arrived by (0 at the start). The caller sets `checkCount` to 1 first. Counts steps, not
+    /// distinct tiles, and changes nothing on the board.
+    bool preCheckErase(int colour, int row, int col, int from);
+    /// One step of the pre-check onto (col, row), reached in direction `dir`.
+    bool preCheckEraseEach(int colour, int row, int col, int dir);
+    /// One expansion of the group check from (col, row): a depth-first fill over like tiles that
+    /// marks them and erases them together once `groupSize` is reached. The caller marks the
+    /// starting tile, puts its key alone in `checkList` and sets `checkCount` to 1.
+    void checkErase(int colour, int row, int col, int dir);
+    /// One step of the group check onto (col, row).
+    void checkEraseEach(int colour, int row, int col, int dir);
+    /// Coins for one erased colour tile: `mode` + 1.
+    void addTotalDelNum();
+
+    /// How-to-play OK: back to the countdown (only while `countingDown`).
+    void howtoplay_ok();
+    /// The how-to-play button: shows the panel again (only while `countingDown`).
+    void show_howtoplay();
+
+    /// The tile stored under (col, row), or null. Borrowed.
+    TileSprite* tileAt(int col, int row) const;
+    /// Design position of the bottom-left corner of the cell (col, row).
+    engine::Vec2 cellPosition(int col, int row) const;
+
+    static constexpr int colNum = 7;
+    static constexpr int rowNum = 14;
+    static constexpr int visibleRowNum = 7;
+    static constexpr int colorNum = 7;
+    static constexpr float tileW = 88.0f;
+    static constexpr float tileH = 88.0f;
+
+    bool resultPushed = false;
+    float bottomMargin = 0.0f;
+    float boardX = 12.0f;
+    float boardY = 80.0f;
+    int mode = 0;
+    engine::Size visibleSize;
+    std::map<int, engine::Ref<TileSprite>> tiles;
+    int groupSize = 3;
+    int touchRow = -1;
+    int touchCol = -1;
+    engine::Vec2 touchStart;
+    int checkCount = 0;
+    std::vector<int> checkList;
+    bool ringHeld = false;
+    bool ringMoved = false;
+    engine::Touch lastTouch;
+    bool busy = false;
+    int totalDelNum = 0;
+    int combo = 0;
+    int maxCombo = 0;
+    int delCount = 0;
+    int score = 0;
+    bool settled = true;
+    int colorBombColor = 0;
+    int bombKey = -1;
+    int lightningCol = -1;
+    bool runnerClearing = false;
+    bool runnerComing = false;
+    int runnerRow = 0;
+    engine::Vec2 runnerHome;
+    float timeLeft = 50.0f;
+    float playTime = 50.0f;
+    int coinStep = 200;
+    bool timeUp = false;
+    int lastDelKey = -1;
+    bool countingDown = true;
+    int countFrames = 0;
+    int lastSecondsCue = 3;
+    std::array<int, 3> specialOdds{300, 300, 300};
+    std::array<int, 3> specialMade{0, 0, 0};
+    std::array<int, 3> specialMax{1, 1, 1};
+    std::vector<int> items;
+    bool redBomb = false;
+    bool redLightning = false;
+    bool redRunner = false;
+    std::string multiplierText;
+
+    // Screen elements the round changes; all are owned by the layer's subtree (borrowed here).
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* coinLabel = nullptr;
+    engine::Label* maxComboLabel = nullptr;
+    engine::Label* timeLabel = nullptr;
+    engine::ColorLayer* timeBar = nullptr;
+    engine::ColorLayer* coinBar = nullptr;
+    engine::Label* coinStepLabel = nullptr;
+    engine::Label* comboLabel = nullptr;
+    engine::Node* pauseButton = nullptr;
+    engine::ColorLayer* redFlash = nullptr;
+    engine::ColorLayer* lightningFlash = nullptr;
+    std::array<engine::ColorLayer*, 3> lightningFlashes{};
+    engine::ColorLayer* rowFlash = nullptr;
+    TileSprite* runner = nullptr;
+    engine::ColorLayer* countdownBand = nullptr;
+    engine::Label* countLabel = nullptr;
+    engine::Label* startLabel = nullptr;
+    engine::Sprite* howToPlayPanel = nullptr;
+    engine::Node* howToPlayButton = nullptr;
+    engine::Node* resultButton = nullptr;
+
+private:
+    /// A tile showing the first of the frames `format` % first .. last, cycling through them for
+    /// ever at 0.07 s a frame; null when one of the frames is missing.
+    static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);
+    void applyItems();
+    bool fillBoard();
+    int drawColour();
+    void buildScreen();
+    void buildLabels();
+    void buildBars();
+    void buildFlashes();
+    void buildCountdown();
+    void buildHowToPlay();
+    void buildResultButton();
+    bool buildRunner();
+};

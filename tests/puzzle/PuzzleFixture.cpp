@@ -1,0 +1,67 @@
+#include "tests/puzzle/PuzzleFixture.h"
+
+#include "engine/io/Resources.h"
+#include "engine/render/SpriteFrameCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+void PuzzleFixture::SetUp() {
+    EngineFixture::SetUp();
+    if (const char* folder = std::getenv("GAME_RESOURCES")) {
+        const auto& paths = engine::Resources::searchPaths();
+        if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
+            engine::Resources::addSearchPath(folder);
+        }
+    }
+    for (const char* sheet : {"tiles.plist", "chara_running.plist", "chara_running_red.plist"}) {
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
+    }
+}
+
+GameLayer* PuzzleFixture::makeBoard(int mode, std::vector<int> items) {
+    engine::Ref<GameLayer> layer = GameLayer::createWithInt(mode, std::move(items));
+    if (!layer) {
+        ADD_FAILURE() << "no board for mode " << mode;
+        return nullptr;
+    }
+    GameLayer* board = layer.get();
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(layer);
+    runScene(scene);
+    return board;
+}
+
+void PuzzleFixture::clearTiles(GameLayer& board) {
+    for (auto& [key, tile] : board.tiles) {
+        board.removeChild(tile.get());
+    }
+    board.tiles.clear();
+}
+
+TileSprite* PuzzleFixture::place(GameLayer& board, int col, int row, int type, int status) {
+    engine::Ref<TileSprite> tile = board.makeTileSprite(type);
+    EXPECT_TRUE(tile) << "type " << type;
+    if (!tile) {
+        return nullptr;
+    }
+    const int key = col + 10 * row;
+    tile->setAnchorPoint({0.0f, 0.0f});
+    tile->setPosition(board.cellPosition(col, row));
+    tile->type = type;
+    tile->status = status;
+    tile->cellKey = key;
+    board.addChild(tile, 10);
+    board.tiles[key] = tile;
+    return tile.get();
+}
+
+void PuzzleFixture::startGroupCheck(GameLayer& board, int col, int row) {
+    TileSprite* tile = board.tileAt(col, row);
+    ASSERT_NE(tile, nullptr);
+    tile->status = 0;
+    tile->checkMark = 1;
+    board.checkList = {col + 10 * row};
+    board.checkCount = 1;
+    board.checkErase(tile->type, row, col, 0);
+}
