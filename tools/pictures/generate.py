@@ -111,10 +111,15 @@ def pictures_md(pics, layouts):
         lines.append("| %s.plist | %s.png %d x %d | %d |" % (sheet, sheet, size[0], size[1], count))
     lines += [
         "",
-        "`tileset_with_padding.png` is also a tile-map tileset: %d x %d tiles, %d columns, margin 2, spacing 4," % (
+        "`tileset_with_padding.png` is also a tile-map tileset: %d x %d tiles, %d columns, margin 2, spacing 4." % (
             TILESET_TILE, TILESET_TILE, TILESET_COLUMNS),
-        "tile ids in the order of the table below (first id 0 = `action_grass_left.png`). The third column",
-        "says which tile property a stage map should give each tile.",
+        "Its tiles by id (row by row), with the tile property a stage map is meant to give each:",
+        "",
+        "| id | tile | property |",
+        "|---|---|---|",
+    ]
+    lines += ["| %d | %s.png | %s |" % (i, name, prop) for i, (name, prop) in enumerate(TILESET)]
+    lines += [
         "",
         "`particle_explosion.plist` draws `particle_spark.png`: %s" % " ".join(particle.__doc__.split()),
         "",
