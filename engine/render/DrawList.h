@@ -19,11 +19,16 @@ struct Vertex {
     Color4 color;
 };
 
-/// A run of triangles sharing one texture (null: solid colour).
+/// How a quad's colour meets what is under it: straight alpha blending, or added light
+/// (sparks and glows).
+enum class BlendMode : std::uint8_t { Alpha, Additive };
+
+/// A run of triangles sharing one texture (null: solid colour) and one blend mode.
 struct DrawBatch {
     const Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    BlendMode blend = BlendMode::Alpha;
 };
 
 /// Everything one frame draws, in drawing order. Nodes append to it while the scene is visited;
@@ -32,12 +37,15 @@ class DrawList {
 public:
     /// A quad from four corners in the order bottom-left, bottom-right, top-right, top-left.
     void addQuad(const Texture* texture, const Vertex (&corners)[4]) {
+        addQuad(texture, corners, BlendMode::Alpha);
+    }
+    void addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend) {
         auto base = static_cast<std::uint32_t>(vertices_.size());
         for (const Vertex& v : corners) {
             vertices_.push_back(v);
         }
         const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-        batchFor(texture, 6);
+        batchFor(texture, blend, 6);
         for (std::uint32_t i : quad) {
             indices_.push_back(base + i);
         }
@@ -55,10 +63,11 @@ public:
     const std::vector<DrawBatch>& batches() const { return batches_; }
 
 private:
-    // Consecutive quads with the same texture share a batch, so the renderer makes one call for them.
-    void batchFor(const Texture* texture, std::uint32_t count) {
-        if (batches_.empty() || batches_.back().texture != texture) {
-            batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
+    // Consecutive quads with the same texture and blend share a batch, so the renderer makes one
+    // call for them.
+    void batchFor(const Texture* texture, BlendMode blend, std::uint32_t count) {
+        if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend) {
+            batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0, blend});
         }
         batches_.back().indexCount += count;
     }

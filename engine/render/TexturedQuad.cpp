@@ -13,7 +13,7 @@ Color4 drawTint(Color3 color, float opacity) {
 }
 
 void addTexturedQuad(DrawList& list, const Affine& nodeToWorld, const Texture* texture,
-                     const Rect& sourcePixels, const Rect& target, Color4 tint, bool flipX) {
+                     const Rect& sourcePixels, const Rect& target, Color4 tint, bool flipX, BlendMode blend) {
     float u0 = 0.0f, u1 = 1.0f, v0 = 0.0f, v1 = 1.0f;
     if (texture) {
         const float w = static_cast<float>(texture->width());
@@ -35,7 +35,7 @@ void addTexturedQuad(DrawList& list, const Affine& nodeToWorld, const Texture* t
                                {br.x, br.y, u1, v1, tint},
                                {tr.x, tr.y, u1, v0, tint},
                                {tl.x, tl.y, u0, v0, tint}};
-    list.addQuad(texture, corners);
+    list.addQuad(texture, corners, blend);
 }
 
 } // namespace engine
