@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+/// One scripted input of a headless run, in design points, happening at the start of a frame.
+struct ScriptedInput {
+    enum class Kind { Tap, Swipe, Back };
+    Kind kind = Kind::Tap;
+    /// Frame number (0 = the first frame run) at which the input starts.
+    int frame = 0;
+    engine::Vec2 from;
+    /// Where a swipe ends; a tap's press and release are both at `from`.
+    engine::Vec2 to;
+};
+
+/// Everything the desktop player's command line can set. Unset optionals mean "the default".
+struct PlayerOptions {
+    /// Frame (window) size in pixels; unset: a phone shape fitted to the screen.
+    std::optional<std::pair<int, int>> size;
+    /// "ja" or "en"; empty: the device's language from the locale.
+    std::string language;
+    /// Folder of the settings store; empty: the XDG data folder.
+    std::string dataDir;
+    /// Folder of the game data; empty: found from the executable's location.
+    std::string resources;
+
+    bool headless = false;
+    /// Frames a headless run steps.
+    int frames = 120;
+    /// PNG written after the last headless frame (or when a window closes); empty: none.
+    std::string screenshot;
+    std::optional<std::uint32_t> seed;
+    /// Seconds since 1970 the engine clock is set to.
+    std::optional<std::int64_t> time;
+    std::vector<ScriptedInput> inputs;
+
+    /// The screen opened directly: "" (the app's own launch), "sample", "puzzle".
+    std::string scene;
+    /// Puzzle mode 0..2 and items 0..7 for the puzzle board.
+    int mode = 0;
+    std::vector<int> items;
+
+    /// Two capital letters; empty: from the locale.
+    std::string country;
+    /// Remote configuration values (kind, text) delivered after the game asks for them.
+    std::vector<std::pair<int, std::string>> remote;
+    /// Package identifiers of sibling apps that count as installed.
+    std::vector<std::string> installed;
+
+    bool help = false;
+};
+
+/// The desktop player's command line: `--name value` or `--name=value`, and the flags `--headless`,
+/// `--back@F`, `--help`. Every bad value gives an error that names the option and the value.
+class CommandLine {
+public:
+    using Result = std::variant<PlayerOptions, std::string>;
+
+    /// Parses the arguments after the program name.
+    static Result parse(const std::vector<std::string>& args);
+    /// The help text (one line per option).
+    static const char* usage();
+};

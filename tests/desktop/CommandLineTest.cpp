@@ -1,0 +1,137 @@
+#include "desktop/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+PlayerOptions parsed(const std::vector<std::string>& args) {
+    CommandLine::Result result = CommandLine::parse(args);
+    if (const std::string* error = std::get_if<std::string>(&result)) {
+        ADD_FAILURE() << "unexpected error: " << *error;
+        return {};
+    }
+    return std::get<PlayerOptions>(result);
+}
+
+std::string errorOf(const std::vector<std::string>& args) {
+    CommandLine::Result result = CommandLine::parse(args);
+    const std::string* error = std::get_if<std::string>(&result);
+    return error != nullptr ? *error : std::string("(parsed)");
+}
+
+TEST(CommandLine, DefaultsWithNoArguments) {
+    PlayerOptions o = parsed({});
+    EXPECT_FALSE(o.size);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_TRUE(o.scene.empty());
+    EXPECT_TRUE(o.inputs.empty());
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<void(const PlayerOptions&)> check;
+};
+
+TEST(CommandLine, ReadsEveryOption) {
+    const GoodCase cases[] = {
+        {{"--size", "720x1280"},
+         [](const PlayerOptions& o) { EXPECT_EQ(o.size, std::make_pair(720, 1280)); }},
+        {{"--size=640x960"}, [](const PlayerOptions& o) { EXPECT_EQ(o.size, std::make_pair(640, 960)); }},
+        {{"--lang", "ja"}, [](const PlayerOptions& o) { EXPECT_EQ(o.language, "ja"); }},
+        {{"--data-dir", "/tmp/d", "--resources", "/r"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.dataDir, "/tmp/d");
+             EXPECT_EQ(o.resources, "/r");
+         }},
+        {{"--headless", "--frames", "30", "--screenshot", "a.png"},
+         [](const PlayerOptions& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.frames, 30);
+             EXPECT_EQ(o.screenshot, "a.png");
+         }},
+        {{"--seed", "4294967295", "--time", "1700000000"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.seed, 4294967295u);
+             EXPECT_EQ(o.time, 1700000000);
+         }},
+        {{"--tap", "320.5,100@12"},
+         [](const PlayerOptions& o) {
+             ASSERT_EQ(o.inputs.size(), 1u);
+             EXPECT_EQ(o.inputs[0].kind, ScriptedInput::Kind::Tap);
+             EXPECT_EQ(o.inputs[0].frame, 12);
+             EXPECT_FLOAT_EQ(o.inputs[0].from.x, 320.5f);
+             EXPECT_FLOAT_EQ(o.inputs[0].from.y, 100.0f);
+         }},
+        {{"--swipe", "10,20:30,-40@5", "--back@7"},
+         [](const PlayerOptions& o) {
+             ASSERT_EQ(o.inputs.size(), 2u);
+             EXPECT_EQ(o.inputs[0].kind, ScriptedInput::Kind::Swipe);
+             EXPECT_FLOAT_EQ(o.inputs[0].to.x, 30.0f);
+             EXPECT_FLOAT_EQ(o.inputs[0].to.y, -40.0f);
+             EXPECT_EQ(o.inputs[1].kind, ScriptedInput::Kind::Back);
+             EXPECT_EQ(o.inputs[1].frame, 7);
+         }},
+        {{"--scene", "puzzle", "--mode", "2", "--items", "0,3,7"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.scene, "puzzle");
+             EXPECT_EQ(o.mode, 2);
+             EXPECT_EQ(o.items, (std::vector<int>{0, 3, 7}));
+         }},
+        {{"--scene", "app"}, [](const PlayerOptions& o) { EXPECT_TRUE(o.scene.empty()); }},
+        {{"--country", "jp"}, [](const PlayerOptions& o) { EXPECT_EQ(o.country, "JP"); }},
+        {{"--remote", "1=com.example.next", "--remote", "2=Next = App"},
+         [](const PlayerOptions& o) {
+             ASSERT_EQ(o.remote.size(), 2u);
+             EXPECT_EQ(o.remote[0], std::make_pair(1, std::string("com.example.next")));
+             EXPECT_EQ(o.remote[1], std::make_pair(2, std::string("Next = App")));
+         }},
+        {{"--installed", "a.b,c.d", "--installed=e.f"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.installed, (std::vector<std::string>{"a.b", "c.d", "e.f"}));
+         }},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        c.check(parsed(c.args));
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CommandLine, BadValuesAreNamedInTheError) {
+    const BadCase cases[] = {
+        {{"--size", "540"}, "bad value for --size: \"540\""},
+        {{"--size", "0x960"}, "bad value for --size: \"0x960\""},
+        {{"--size", "540x960x2"}, "bad value for --size: \"540x960x2\""},
+        {{"--lang", "fr"}, "bad value for --lang: \"fr\""},
+        {{"--frames", "0"}, "bad value for --frames: \"0\""},
+        {{"--frames", "12abc"}, "bad value for --frames: \"12abc\""},
+        {{"--seed", "-1"}, "bad value for --seed: \"-1\""},
+        {{"--time", "soon"}, "bad value for --time: \"soon\""},
+        {{"--tap", "10,20"}, "bad value for --tap: \"10,20\""},
+        {{"--tap", "10;20@3"}, "bad value for --tap: \"10;20@3\""},
+        {{"--tap", "nan,1@3"}, "bad value for --tap: \"nan,1@3\""},
+        {{"--swipe", "1,2@3"}, "bad value for --swipe: \"1,2@3\""},
+        {{"--back@x"}, "bad value for --back: \"x\""},
+        {{"--scene", "title"}, "bad value for --scene: \"title\""},
+        {{"--mode", "3"}, "bad value for --mode: \"3\""},
+        {{"--items", "1,8"}, "bad value for --items: \"1,8\""},
+        {{"--country", "JPN"}, "bad value for --country: \"JPN\""},
+        {{"--remote", "x=1"}, "bad value for --remote: \"x=1\""},
+        {{"--installed", "a,,b"}, "bad value for --installed: \"a,,b\""},
+        {{"--data-dir="}, "bad value for --data-dir: \"\""},
+        {{"--frames"}, "missing value for --frames"},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+    };
+    for (const BadCase& c : cases) {
+        EXPECT_EQ(errorOf(c.args).rfind(c.message, 0), 0u) << "got: " << errorOf(c.args);
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "desktop/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("url-opener-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A stand-in for xdg-open that writes each argument it got on a line of its own.
+    fs::path writeRecorder() {
+        fs::path script = dir_ / "record-args";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                              << (dir_ / "args.txt").string() << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        return script;
+    }
+    std::string recorded() const {
+        std::ifstream in(dir_ / "args.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(UrlOpenerTest, ShellCharactersReachTheOpenerAsOneArgument) {
+    // Were the URL ever read by a shell, the command substitutions would create these files.
+    const std::string url = "https://example.com/?q=$(touch${IFS}" + (dir_ / "dollar").string() +
+                            ")&x=`touch${IFS}" + (dir_ / "tick").string() + "`;touch${IFS}" +
+                            (dir_ / "semi").string();
+    UrlOpener opener(writeRecorder().string());
+    ASSERT_TRUE(opener.open(url));
+    opener.waitAll();
+    EXPECT_EQ(recorded(), url + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "dollar"));
+    EXPECT_FALSE(fs::exists(dir_ / "tick"));
+    EXPECT_FALSE(fs::exists(dir_ / "semi"));
+}
+
+TEST_F(UrlOpenerTest, RefusedUrlsStartNothing) {
+    UrlOpener opener(writeRecorder().string());
+    EXPECT_FALSE(opener.open("http://example.com/"));
+    EXPECT_FALSE(opener.open("javascript:alert(1)"));
+    EXPECT_FALSE(opener.open("mailto:a@b.example?body=x y"));
+    opener.waitAll();
+    EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+}
+
+TEST_F(UrlOpenerTest, MissingOpenerIsReportedNotFatal) {
+    UrlOpener opener((dir_ / "no-such-opener").string());
+    EXPECT_FALSE(opener.open("https://example.com/"));
+}
+
+TEST(UrlOpenerEncoding, PercentEncodesUtf8AndReservedBytes) {
+    EXPECT_EQ(UrlOpener::percentEncode("a-b_c.d~e"), "a-b_c.d~e");
+    EXPECT_EQ(UrlOpener::percentEncode("a b&c=d?e/f#g+h%"), "a%20b%26c%3Dd%3Fe%2Ff%23g%2Bh%25");
+    EXPECT_EQ(UrlOpener::percentEncode("é😀"), "%C3%A9%F0%9F%98%80");
+    EXPECT_EQ(UrlOpener::mailtoUrl(nullptr, nullptr, nullptr), "mailto:?subject=&body=");
+    EXPECT_EQ(UrlOpener::mailtoUrl("x@y.example&cc=z@w", "s", "b"),
+              "mailto:x@y.example%26cc%3Dz@w?subject=s&body=b");
+}
+
+} // namespace
