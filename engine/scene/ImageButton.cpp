@@ -19,9 +19,13 @@ Ref<Node> tinted(Ref<Sprite> sprite, Color3 tint) {
 template <typename Make>
 Ref<ImageButton> fromPictures(Make make, std::string_view normal, std::string_view pressed,
                               ImageButton::Callback callback) {
+    Ref<Sprite> normalLook = make(normal);
+    if (!normalLook) {
+        return nullptr;
+    }
     const bool samePicture = pressed.empty() || pressed == normal;
     Ref<Node> pressedLook = samePicture ? tinted(make(normal), kPressedTint) : Ref<Node>(make(pressed));
-    return ImageButton::createWithNodes(make(normal), pressedLook, tinted(make(normal), kDisabledTint),
+    return ImageButton::createWithNodes(normalLook, pressedLook, tinted(make(normal), kDisabledTint),
                                         std::move(callback));
 }
 } // namespace

@@ -1,0 +1,160 @@
+#include "engine/render/SdlRenderer.h"
+#include "engine/core/View.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/render/TestPictures.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+constexpr Color4 kRed{255, 0, 0, 255};
+constexpr Color4 kGreen{0, 255, 0, 255};
+constexpr Color4 kBackground{0, 0, 100, 255};
+constexpr Color4 kBlack{0, 0, 0, 255};
+
+::testing::AssertionResult near(Color4 got, Color4 want, int tolerance = 3) {
+    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a)) {
+        return ::testing::AssertionFailure()
+               << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
+               << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a)
+               << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A 100 x 100 design area shown in a 200 x 400 frame: scale 2, bars of 100 pixels above and below.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedFrame_ = View::shared().frameSize();
+        savedDesign_ = View::shared().designSize();
+        View::shared().setFrameSize({200.0f, 400.0f});
+        View::shared().setDesignResolution(100.0f, 100.0f);
+        renderer = SdlRenderer::createHeadless({200.0f, 400.0f});
+        ASSERT_NE(renderer, nullptr);
+        files.writePng("halves.png", 10, 10, [](int x, int) { return x < 5 ? kRed : kGreen; });
+        files.writePng("white.png", 10, 10, [](int, int) { return Color4{255, 255, 255, 255}; });
+    }
+    void TearDown() override {
+        View::shared().setFrameSize(savedFrame_);
+        View::shared().setDesignResolution(savedDesign_.width, savedDesign_.height);
+    }
+
+    void draw(Node& root) {
+        DrawList list;
+        root.visit(list, Affine::identity(), 1.0f);
+        renderer->render(list);
+    }
+    // The frame pixel showing design point (x, y).
+    Color4 at(float x, float y) {
+        Vec2 p = View::shared().designToPixel({x, y});
+        return renderer->readPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    Ref<Sprite> add(Node& root, const char* file, Vec2 position) {
+        Ref<Sprite> s = Sprite::create(file);
+        s->setPosition(position);
+        root.addChild(s);
+        return s;
+    }
+
+    test::TempResources files;
+    std::unique_ptr<SdlRenderer> renderer;
+
+private:
+    Size savedFrame_;
+    Size savedDesign_;
+};
+
+TEST_F(SdlRendererTest, HeadlessUsesOpenGlRatherThanTheSoftwareRenderer) {
+    EXPECT_NE(renderer->driverName(), "software") << "OpenGL over EGL is not available here";
+    EXPECT_EQ(renderer->frameSize(), Size(200.0f, 400.0f));
+}
+
+TEST_F(SdlRendererTest, ScreenshotShowsAnchorsTintOpacityFlipAndBars) {
+    Ref<Node> root = Node::create();
+    root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
+    add(*root, "halves.png", {25.0f, 75.0f});
+    add(*root, "halves.png", {75.0f, 75.0f})->setFlippedX(true);
+    add(*root, "white.png", {25.0f, 25.0f})->setColor({255, 255, 0});
+    add(*root, "white.png", {75.0f, 25.0f})->setOpacity(128);
+    Ref<Sprite> corner = add(*root, "halves.png", {45.0f, 45.0f});
+    corner->setAnchorPoint({0.0f, 0.0f});
+    draw(*root);
+
+    // Centre anchor: the picture spans 20..30 around its position, red half on the left.
+    EXPECT_TRUE(near(at(22.0f, 75.0f), kRed));
+    EXPECT_TRUE(near(at(28.0f, 75.0f), kGreen));
+    EXPECT_TRUE(near(at(18.0f, 75.0f), kBackground));
+    // Flipped: green on the left.
+    EXPECT_TRUE(near(at(72.0f, 75.0f), kGreen));
+    EXPECT_TRUE(near(at(78.0f, 75.0f), kRed));
+    // The tint multiplies white into yellow; half opacity mixes white with the background.
+    EXPECT_TRUE(near(at(25.0f, 25.0f), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(at(75.0f, 25.0f), {128, 128, 178, 255}));
+    // Bottom-left anchor: the picture starts at its position.
+    EXPECT_TRUE(near(at(42.0f, 50.0f), kBackground));
+    EXPECT_TRUE(near(at(47.0f, 50.0f), kRed));
+    EXPECT_TRUE(near(at(53.0f, 50.0f), kGreen));
+    // Show-all: black bars of 100 pixels above and below the design area.
+    EXPECT_TRUE(near(renderer->readPixel(100, 50), kBlack));
+    EXPECT_TRUE(near(renderer->readPixel(100, 99), kBlack));
+    EXPECT_TRUE(near(renderer->readPixel(100, 101), kBackground));
+    EXPECT_TRUE(near(renderer->readPixel(100, 298), kBackground));
+    EXPECT_TRUE(near(renderer->readPixel(100, 301), kBlack));
+}
+
+TEST_F(SdlRendererTest, DrawingOutsideTheDesignAreaLeavesTheBarsBlack) {
+    Ref<Node> root = Node::create();
+    root->addChild(ColorLayer::create({255, 255, 255, 255}, 100.0f, 300.0f));
+    draw(*root);
+    EXPECT_TRUE(near(renderer->readPixel(100, 200), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(renderer->readPixel(100, 50), kBlack));
+}
+
+TEST_F(SdlRendererTest, SavesTheFrameAsPng) {
+    Ref<Node> root = Node::create();
+    add(*root, "halves.png", {50.0f, 50.0f});
+    draw(*root);
+    std::string path = (files.dir() / "shot.png").string();
+    ASSERT_TRUE(renderer->savePng(path));
+
+    Ref<Texture> shot = Texture::loadFile(path);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->size(), Size(200.0f, 400.0f));
+    Vec2 p = View::shared().designToPixel({47.0f, 50.0f});
+    EXPECT_TRUE(near(shot->pixelAt(static_cast<int>(p.x), static_cast<int>(p.y)), kRed));
+    EXPECT_TRUE(near(shot->pixelAt(0, 0), kBlack));
+}
+
+TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
+    Ref<Node> root = Node::create();
+    add(*root, "halves.png", {25.0f, 25.0f});
+    add(*root, "halves.png", {75.0f, 75.0f});
+    draw(*root);
+    draw(*root);
+    EXPECT_EQ(renderer->textureUploads(), 1u);
+
+    // The texture outlives this renderer; the next one makes its own copy and draws it.
+    renderer = SdlRenderer::createHeadless({200.0f, 400.0f});
+    ASSERT_NE(renderer, nullptr);
+    draw(*root);
+    EXPECT_EQ(renderer->textureUploads(), 1u);
+    EXPECT_TRUE(near(at(72.0f, 75.0f), kRed));
+
+    // A texture that dies releases its copy; drawing goes on with the others.
+    root->removeAllChildren();
+    TextureCache::shared().removeAll();
+    add(*root, "white.png", {50.0f, 50.0f});
+    draw(*root);
+    EXPECT_TRUE(near(at(50.0f, 50.0f), {255, 255, 255, 255}));
+}
+
+} // namespace
+} // namespace engine
