@@ -4,15 +4,13 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "engine/io/Resources.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
+#include "tests/puzzle/PuzzleFixture.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@ class AppDelegateTest : public engine::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        ASSERT_TRUE(PuzzleFixture::loadBoardData());
         Host::setCurrent(&host_);
         AppDelegate::nativeInit();
     }
@@ -114,12 +113,6 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewRunsTheFirstSceneAndCancelsReminders)
 }
 
 TEST_F(AppDelegateTest, LaunchWithoutAFirstSceneOpensThePuzzleBoard) {
-    if (const char* folder = std::getenv("GAME_RESOURCES")) {
-        engine::Resources::addSearchPath(folder);
-    }
-    for (const char* sheet : {"tiles.plist", "chara_running.plist", "chara_running_red.plist"}) {
-        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet));
-    }
     AppDelegate::setFirstScene({});
     ASSERT_TRUE(AppDelegate::instance()->applicationDidFinishLaunching());
     EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "GameLayer");

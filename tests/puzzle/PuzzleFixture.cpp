@@ -5,18 +5,26 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+
+bool PuzzleFixture::loadBoardData() {
+    const char* env = std::getenv("GAME_RESOURCES");
+    const std::string folder = env != nullptr ? env : GAME_TEST_RESOURCES;
+    const auto& paths = engine::Resources::searchPaths();
+    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
+        engine::Resources::addSearchPath(folder);
+    }
+    for (const char* sheet : {"tiles.plist", "chara_running.plist", "chara_running_red.plist"}) {
+        if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void PuzzleFixture::SetUp() {
     EngineFixture::SetUp();
-    if (const char* folder = std::getenv("GAME_RESOURCES")) {
-        const auto& paths = engine::Resources::searchPaths();
-        if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
-            engine::Resources::addSearchPath(folder);
-        }
-    }
-    for (const char* sheet : {"tiles.plist", "chara_running.plist", "chara_running_red.plist"}) {
-        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
-    }
+    ASSERT_TRUE(loadBoardData());
 }
 
 GameLayer* PuzzleFixture::makeBoard(int mode, std::vector<int> items) {

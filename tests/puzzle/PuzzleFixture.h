@@ -8,6 +8,10 @@
 
 /// The headless engine with the puzzle's sprite sheets loaded and helpers to lay out small boards.
 class PuzzleFixture : public engine::EngineFixture {
+public:
+    /// Adds the game's resource folder to the search paths (once) and loads the board's sheets.
+    static bool loadBoardData();
+
 protected:
     void SetUp() override;
 
