@@ -4,6 +4,10 @@ namespace {
 Host* currentHost = nullptr;
 }
 
-Host* Host::current() { return currentHost; }
+Host* Host::current() {
+    return currentHost;
+}
 
-void Host::setCurrent(Host* host) { currentHost = host; }
+void Host::setCurrent(Host* host) {
+    currentHost = host;
+}

@@ -1,5 +1,7 @@
-#include "app/AppPlatform.h"
+#include "HostOperations.h"
+
 #include "app/AdControl.h"
+#include "app/AppPlatform.h"
 #include "app/RecordingHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameScratch.h"
@@ -7,79 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Operation {
-    const char* name;
-    const char* descriptor;
-    std::function<void()> call;
-    std::vector<HostArg> args;
-};
-
-// Every host operation with the arguments it is called with here and what must reach the host.
-std::vector<Operation> everyOperation() {
-    return {
-        {"doAtFirst", "()V", [] { AdControl::doAtFirst(); }, {}},
-        {"getRemoteConfig", "()V", [] { AdControl::getRemoteConfig(); }, {}},
-        {"setConsent", "()V", [] { AdControl::setConsent(); }, {}},
-        {"showFooterAd", "()V", [] { AdControl::showFooterAd(); }, {}},
-        {"hideFooterAd", "()V", [] { AdControl::hideFooterAd(); }, {}},
-        {"retryLoadFooterAd", "()V", [] { AdControl::retryLoadFooterAd(); }, {}},
-        {"loadRectangleAd", "()V", [] { AdControl::loadRectangleAd(); }, {}},
-        {"showRectangleAd", "()V", [] { AdControl::showRectangleAd(); }, {}},
-        {"hideRectangleAd", "()V", [] { AdControl::hideRectangleAd(); }, {}},
-        {"isRectangleAdShown", "()Z", [] { AdControl::isRectangleAdShown(); }, {}},
-        {"showInterstitialAd", "()V", [] { AdControl::showInterstitialAd(); }, {}},
-        {"showRewardAd", "()V", [] { AdControl::showRewardAd(); }, {}},
-        {"canShowRewardAd", "()Z", [] { AdControl::canShowRewardAd(); }, {}},
-        {"retryLoadRewardAd", "()V", [] { AdControl::retryLoadRewardAd(); }, {}},
-        {"existPopupAd", "()Z", [] { AdControl::existPopupAd(); }, {}},
-        {"sendScore",
-         "(II)V",
-         [] { AppPlatform::sendScore(2, 123456); },
-         {std::int32_t{2}, std::int32_t{123456}}},
-        {"showLeaderBoard", "()V", [] { AppPlatform::showLeaderBoard(); }, {}},
-        {"getOsVersionStr", "()Ljava/lang/String;", [] { AppPlatform::getOsVersionStr(); }, {}},
-        {"getAppVersion", "()Ljava/lang/String;", [] { AppPlatform::getAppVersion(); }, {}},
-        {"getDeviceName", "()Ljava/lang/String;", [] { AppPlatform::getDeviceName(); }, {}},
-        {"getUserCountry", "()Ljava/lang/String;", [] { AppPlatform::getUserCountry(); }, {}},
-        {"getFooterAdHeight", "()F", [] { AppPlatform::getFooterAdHeight(); }, {}},
-        {"toWebsite",
-         "(Ljava/lang/String;)V",
-         [] { AppPlatform::toWebsite("https://a.example/x"); },
-         {HostText{"https://a.example/x"}}},
-        {"toApp",
-         "(Ljava/lang/String;)V",
-         [] { AppPlatform::toApp("com.example.other"); },
-         {HostText{"com.example.other"}}},
-        {"isAlreadyInstalled",
-         "(Ljava/lang/String;)Z",
-         [] { AppPlatform::isAlreadyInstalled("com.example.b"); },
-         {HostText{"com.example.b"}}},
-        {"scheduleLocalNotification",
-         "(Ljava/lang/String;FZII)V",
-         [] { AppPlatform::scheduleLocalNotification("again", 259200.0f, true, 1, 3); },
-         {HostText{"again"}, 259200.0f, true, std::int32_t{1}, std::int32_t{3}}},
-        {"unscheduleAllLocalNotification", "()V", [] { AppPlatform::unscheduleAllLocalNotification(); }, {}},
-        {"composeMail",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         [] { AppPlatform::composeMail("to@example.com", "subject", "body"); },
-         {HostText{"to@example.com"}, HostText{"subject"}, HostText{"body"}}},
-        {"copyText",
-         "(Ljava/lang/String;Ljava/lang/String;)V",
-         [] { AppPlatform::copyText("text", "notice"); },
-         {HostText{"text"}, HostText{"notice"}}},
-        {"commonShare",
-         "(Ljava/lang/String;Ljava/lang/String;)V",
-         [] { AppPlatform::commonShare("share", nullptr); },
-         {HostText{"share"}, HostText{}}},
-        {"exitApp", "()V", [] { AppPlatform::exitApp(); }, {}},
-    };
-}
 
 class AppPlatformTest : public ::testing::Test {
 protected:
@@ -92,7 +25,7 @@ protected:
 };
 
 TEST_F(AppPlatformTest, EveryOperationCallsItsMethodWithItsDescriptorAndArguments) {
-    for (const Operation& op : everyOperation()) {
+    for (const HostOperation& op : everyHostOperation()) {
         SCOPED_TRACE(op.name);
         host.clearCalls();
         op.call();
@@ -126,33 +59,17 @@ TEST_F(AppPlatformTest, AnswersPassThrough) {
     EXPECT_STREQ(AppPlatform::getDeviceName(), "Pixel");
 }
 
-// The fallbacks must hold both with no host at all and with a host that lacks the methods.
-void expectFallbacks() {
-    EXPECT_FALSE(AdControl::isRectangleAdShown());
-    EXPECT_FALSE(AdControl::canShowRewardAd());
-    EXPECT_FALSE(AdControl::existPopupAd());
-    EXPECT_FALSE(AppPlatform::isAlreadyInstalled("com.example.b"));
-    EXPECT_EQ(AppPlatform::getFooterAdHeight(), 0.0f);
-    EXPECT_EQ(AppPlatform::getOsVersionStr(), nullptr);
-    EXPECT_EQ(AppPlatform::getAppVersion(), nullptr);
-    EXPECT_EQ(AppPlatform::getDeviceName(), nullptr);
-    EXPECT_EQ(AppPlatform::getUserCountry(), nullptr);
-    for (const Operation& op : everyOperation()) {
-        op.call();
-    }
-}
-
 TEST_F(AppPlatformTest, MissingMethodsGiveTheFallbacks) {
     host.answer("isRectangleAdShown", true);
     host.answer("getFooterAdHeight", 50.0f);
     host.answer("getUserCountry", "JP");
     host.lackAll();
-    expectFallbacks();
+    expectEveryFallback();
 }
 
 TEST_F(AppPlatformTest, NoHostGivesTheFallbacks) {
     Host::setCurrent(nullptr);
-    expectFallbacks();
+    expectEveryFallback();
 }
 
 TEST_F(AppPlatformTest, OneMissingMethodLeavesTheOthers) {
