@@ -1,5 +1,7 @@
 #include "desktop/CommandLine.h"
 
+#include "desktop/DesktopHost.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -84,6 +86,16 @@ ScriptedInput swipe(std::string_view text) {
     return {ScriptedInput::Kind::Swipe, frame, point(ends[0]), point(ends[1])};
 }
 
+ScriptedInput ad(std::string_view text) {
+    auto [what, frame] = atFrame(text, "KIND@FRAME");
+    for (std::string_view kind : {"banner", "rectangle", "interstitial", "video", "leaderboard"}) {
+        if (what == kind) {
+            return {ScriptedInput::Kind::Ad, frame, {}, {}, std::string(what)};
+        }
+    }
+    throw BadValue{"banner, rectangle, interstitial, video or leaderboard, then @FRAME"};
+}
+
 std::pair<int, int> frameSize(std::string_view text) {
     std::size_t x = text.find('x');
     if (x == std::string_view::npos) {
@@ -106,17 +118,8 @@ std::vector<int> items(std::string_view text) {
 }
 
 std::string country(std::string_view text) {
-    std::string code;
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-        if (c < 'A' || c > 'Z') {
-            throw BadValue{"a two-letter country code, e.g. JP"};
-        }
-        code.push_back(c);
-    }
-    if (code.size() != 2) {
+    std::string code = DesktopHost::countryCode(text);
+    if (code.empty()) {
         throw BadValue{"a two-letter country code, e.g. JP"};
     }
     return code;
@@ -146,8 +149,9 @@ std::vector<std::string> installed(std::string_view text) {
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--size", "--lang",  "--data-dir", "--resources", "--screenshot", "--frames",  "--seed",   "--time",
-    "--tap",  "--swipe", "--scene",    "--mode",      "--items",      "--country", "--remote", "--installed"};
+    "--size",  "--lang",    "--data-dir", "--resources", "--screenshot", "--frames",
+    "--seed",  "--time",    "--tap",      "--swipe",     "--scene",      "--mode",
+    "--items", "--country", "--remote",   "--installed", "--ad"};
 
 bool takesValue(std::string_view name) {
     for (std::string_view known : kValueOptions) {
@@ -190,6 +194,8 @@ void applyValue(PlayerOptions& o, std::string_view name, std::string_view value)
         o.inputs.push_back(tap(value));
     } else if (name == "--swipe") {
         o.inputs.push_back(swipe(value));
+    } else if (name == "--ad") {
+        o.inputs.push_back(ad(value));
     } else if (name == "--scene") {
         if (value != "app" && value != "sample" && value != "puzzle") {
             throw BadValue{"app, sample or puzzle"};
@@ -280,5 +286,7 @@ const char* CommandLine::usage() {
            "  --seed S --time T     seed the random source; set the clock (seconds since 1970)\n"
            "  --tap X,Y@F           tap at design point X,Y at frame F (headless)\n"
            "  --swipe X1,Y1:X2,Y2@F swipe over 10 frames starting at frame F (headless)\n"
-           "  --back@F              the back key at frame F (headless)\n";
+           "  --back@F              the back key at frame F (headless)\n"
+           "  --ad KIND@F           at frame F ask the host for an ad placeholder as the game does:\n"
+           "                        banner, rectangle, interstitial, video or leaderboard\n";
 }

@@ -11,13 +11,16 @@
 
 /// One scripted input of a headless run, in design points, happening at the start of a frame.
 struct ScriptedInput {
-    enum class Kind { Tap, Swipe, Back };
+    enum class Kind { Tap, Swipe, Back, Ad };
     Kind kind = Kind::Tap;
     /// Frame number (0 = the first frame run) at which the input starts.
     int frame = 0;
     engine::Vec2 from;
     /// Where a swipe ends; a tap's press and release are both at `from`.
     engine::Vec2 to;
+    /// The ad placeholder an Ad input asks the host for, as the game would: "banner", "rectangle",
+    /// "interstitial", "video" or "leaderboard".
+    std::string ad;
 };
 
 /// Everything the desktop player's command line can set. Unset optionals mean "the default".
@@ -32,8 +35,10 @@ struct PlayerOptions {
     std::string resources;
 
     bool headless = false;
-    /// Frames a headless run steps.
-    int frames = 120;
+    /// Frames to run: a headless run steps this many (default kHeadlessFrames); a window closes
+    /// after this many when given.
+    std::optional<int> frames;
+    static constexpr int kHeadlessFrames = 120;
     /// PNG written after the last headless frame (or when a window closes); empty: none.
     std::string screenshot;
     std::optional<std::uint32_t> seed;
@@ -43,8 +48,8 @@ struct PlayerOptions {
 
     /// The screen opened directly: "" (the app's own launch), "sample", "puzzle".
     std::string scene;
-    /// Puzzle mode 0..2 and items 0..7 for the puzzle board.
-    int mode = 0;
+    /// Puzzle mode 0..2 and items 0..7 for the puzzle board (either opens the board directly).
+    std::optional<int> mode;
     std::vector<int> items;
 
     /// Two capital letters; empty: from the locale.

@@ -77,6 +77,30 @@ std::string describeDelay(float seconds) {
 DesktopHost::DesktopHost(Config config, UrlOpener& opener, std::function<void(const std::string&)> print)
     : config_(std::move(config)), opener_(opener), print_(std::move(print)) {}
 
+std::string DesktopHost::countryFromLocale(std::string_view locale) {
+    // language[_territory][.codeset][@modifier]
+    const std::size_t underscore = locale.find('_');
+    if (underscore == std::string_view::npos) {
+        return {};
+    }
+    std::string_view territory = locale.substr(underscore + 1);
+    return countryCode(territory.substr(0, territory.find_first_of(".@")));
+}
+
+std::string DesktopHost::countryCode(std::string_view letters) {
+    std::string code;
+    for (char c : letters) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c < 'A' || c > 'Z') {
+            return {};
+        }
+        code.push_back(c);
+    }
+    return code.size() == 2 ? code : std::string();
+}
+
 const std::map<std::string_view, DesktopHost::Method>& DesktopHost::methods() {
     static const std::map<std::string_view, Method> table{
         {"doAtFirst", {kVoid, &DesktopHost::doAtFirst}},

@@ -66,6 +66,11 @@ public:
     /// line break (default: stdout).
     DesktopHost(Config config, UrlOpener& opener, std::function<void(const std::string&)> print = {});
 
+    /// The country of a POSIX locale name ("ja_JP.UTF-8" gives "JP"); empty when it names none.
+    static std::string countryFromLocale(std::string_view locale);
+    /// Two letters in capitals ("jp" gives "JP"); empty for anything else.
+    static std::string countryCode(std::string_view letters);
+
     HostResult callStatic(std::string_view name, std::string_view descriptor,
                           const std::vector<HostArg>& args) override;
 
@@ -94,6 +99,7 @@ public:
     const std::map<int, int>& leaderboard() const { return best_; }
     /// The leaderboard as lines ("Mode 0: 1,234").
     std::vector<std::string> leaderboardLines() const;
+    bool isHeadless() const { return config_.headless; }
     /// True once the game asked to close the app.
     bool exitRequested() const { return exit_; }
 

@@ -25,7 +25,8 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     PlayerOptions o = parsed({});
     EXPECT_FALSE(o.size);
     EXPECT_FALSE(o.headless);
-    EXPECT_EQ(o.frames, 120);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.mode);
     EXPECT_TRUE(o.scene.empty());
     EXPECT_TRUE(o.inputs.empty());
 }
@@ -74,6 +75,13 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.inputs[1].kind, ScriptedInput::Kind::Back);
              EXPECT_EQ(o.inputs[1].frame, 7);
          }},
+        {{"--ad", "interstitial@40"},
+         [](const PlayerOptions& o) {
+             ASSERT_EQ(o.inputs.size(), 1u);
+             EXPECT_EQ(o.inputs[0].kind, ScriptedInput::Kind::Ad);
+             EXPECT_EQ(o.inputs[0].ad, "interstitial");
+             EXPECT_EQ(o.inputs[0].frame, 40);
+         }},
         {{"--scene", "puzzle", "--mode", "2", "--items", "0,3,7"},
          [](const PlayerOptions& o) {
              EXPECT_EQ(o.scene, "puzzle");
@@ -118,6 +126,7 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--tap", "10;20@3"}, "bad value for --tap: \"10;20@3\""},
         {{"--tap", "nan,1@3"}, "bad value for --tap: \"nan,1@3\""},
         {{"--swipe", "1,2@3"}, "bad value for --swipe: \"1,2@3\""},
+        {{"--ad", "popup@3"}, "bad value for --ad: \"popup@3\""},
         {{"--back@x"}, "bad value for --back: \"x\""},
         {{"--scene", "title"}, "bad value for --scene: \"title\""},
         {{"--mode", "3"}, "bad value for --mode: \"3\""},

@@ -1,5 +1,8 @@
 #include "desktop/DesktopHost.h"
 
+#include "app/AdControl.h"
+#include "app/AppPlatform.h"
+
 #include "desktop/UrlOpener.h"
 #include "engine/core/View.h"
 #include "services/Helper.h"
@@ -26,13 +29,13 @@ protected:
     DesktopHost& makeHost(DesktopHost::Config config = {}) {
         host_ = std::make_unique<DesktopHost>(std::move(config), opener,
                                               [this](const std::string& line) { lines.push_back(line); });
+        Host::setCurrent(host_.get());
         return *host_;
     }
-
-    HostResult call(std::string_view name, std::string_view descriptor, std::vector<HostArg> args = {}) {
-        return host_->callStatic(name, descriptor, args);
+    void TearDown() override {
+        Host::setCurrent(nullptr);
+        EngineFixture::TearDown();
     }
-    void callVoid(std::string_view name) { EXPECT_TRUE(call(name, "()V").found) << name; }
 
     // Runs `frames` host frames of exactly 1/60 s, as the headless player does.
     void runFrames(int frames) {
@@ -60,10 +63,8 @@ TEST_F(DesktopHostTest, BannerHeightIsEightPercentOfTheFrameAndCoversTheBottom) 
     DesktopHost& host = makeHost();
     for (const Case& c : cases) {
         setScreen(c.frame, c.design);
-        HostResult result = call("getFooterAdHeight", "()F");
-        ASSERT_TRUE(result.found);
-        EXPECT_FLOAT_EQ(std::get<float>(result.value), c.pixels);
-        // The rectangle's top edge sits the banner's height above the frame's bottom edge.
+        EXPECT_FLOAT_EQ(AppPlatform::getFooterAdHeight(), c.pixels);
+        // The placeholder's top edge sits the banner's height above the frame's bottom edge.
         engine::Rect banner = host.bannerRect();
         engine::Vec2 top = engine::View::shared().designToPixel({0.0f, banner.maxY()});
         engine::Vec2 bottom = engine::View::shared().designToPixel({0.0f, banner.minY()});
@@ -79,16 +80,16 @@ TEST_F(DesktopHostTest, PlaceholdersTakeClicksOnlyWhileShown) {
     EXPECT_FALSE(host.click(onBanner));
     EXPECT_FALSE(host.click(onRectangle));
 
-    callVoid("showFooterAd");
-    callVoid("showRectangleAd");
-    EXPECT_TRUE(std::get<bool>(call("isRectangleAdShown", "()Z").value));
+    AdControl::showFooterAd();
+    AdControl::showRectangleAd();
+    EXPECT_TRUE(AdControl::isRectangleAdShown());
     EXPECT_TRUE(host.click(onBanner));
     EXPECT_TRUE(host.click(onRectangle));
     EXPECT_FALSE(host.click({320.0f, 1100.0f}));
 
-    callVoid("hideFooterAd");
-    callVoid("hideRectangleAd");
-    EXPECT_FALSE(std::get<bool>(call("isRectangleAdShown", "()Z").value));
+    AdControl::hideFooterAd();
+    AdControl::hideRectangleAd();
+    EXPECT_FALSE(AdControl::isRectangleAdShown());
     EXPECT_FALSE(host.click(onBanner));
 }
 
@@ -97,22 +98,19 @@ TEST_F(DesktopHostTest, AnswersByNameAndDescriptor) {
     config.country = "JP";
     config.appVersion = "1.2.3";
     config.installed = {"com.example.sibling"};
-    makeHost(config);
-    EXPECT_FALSE(call("getFooterAdHeight", "()I").found);
-    EXPECT_FALSE(call("noSuchMethod", "()V").found);
-    EXPECT_EQ(std::get<HostText>(call("getUserCountry", "()Ljava/lang/String;").value), "JP");
-    EXPECT_EQ(std::get<HostText>(call("getAppVersion", "()Ljava/lang/String;").value), "1.2.3");
-    EXPECT_TRUE(std::get<bool>(call("canShowRewardAd", "()Z").value));
-    EXPECT_FALSE(std::get<bool>(call("existPopupAd", "()Z").value));
-    const char* installed = "(Ljava/lang/String;)Z";
-    EXPECT_TRUE(
-        std::get<bool>(call("isAlreadyInstalled", installed, {HostText("com.example.sibling")}).value));
-    EXPECT_FALSE(
-        std::get<bool>(call("isAlreadyInstalled", installed, {HostText("com.example.other")}).value));
-    EXPECT_FALSE(std::get<bool>(call("isAlreadyInstalled", installed, {HostText()}).value));
+    DesktopHost& host = makeHost(config);
+    EXPECT_FALSE(host.callStatic("getFooterAdHeight", "()I", {}).found);
+    EXPECT_FALSE(host.callStatic("noSuchMethod", "()V", {}).found);
+    EXPECT_STREQ(AppPlatform::getUserCountry(), "JP");
+    EXPECT_STREQ(AppPlatform::getAppVersion(), "1.2.3");
+    EXPECT_TRUE(AdControl::canShowRewardAd());
+    EXPECT_FALSE(AdControl::existPopupAd());
+    EXPECT_TRUE(AppPlatform::isAlreadyInstalled("com.example.sibling"));
+    EXPECT_FALSE(AppPlatform::isAlreadyInstalled("com.example.other"));
+    EXPECT_FALSE(AppPlatform::isAlreadyInstalled(nullptr));
 
     makeHost();
-    EXPECT_EQ(std::get<HostText>(call("getUserCountry", "()Ljava/lang/String;").value), std::nullopt);
+    EXPECT_EQ(AppPlatform::getUserCountry(), nullptr);
 }
 
 TEST_F(DesktopHostTest, RemoteValuesArriveTheFrameAfterTheyAreAsked) {
@@ -123,7 +121,7 @@ TEST_F(DesktopHostTest, RemoteValuesArriveTheFrameAfterTheyAreAsked) {
     host.beginFrame();
     EXPECT_EQ(Helper::getNewAppName(), "") << "delivered without being asked";
 
-    callVoid("getRemoteConfig");
+    AdControl::getRemoteConfig();
     EXPECT_EQ(Helper::getNewAppName(), "") << "delivered inside the call";
     host.beginFrame();
     EXPECT_EQ(Helper::getNewAppName(), "Next Game");
@@ -132,11 +130,10 @@ TEST_F(DesktopHostTest, RemoteValuesArriveTheFrameAfterTheyAreAsked) {
 
 TEST_F(DesktopHostTest, RemindersAreKeptUntilUnscheduled) {
     DesktopHost& host = makeHost();
-    const char* schedule = "(Ljava/lang/String;FZII)V";
-    call("unscheduleAllLocalNotification", "()V");
-    call("scheduleLocalNotification", schedule, {HostText("three days"), 259200.0f, false, 1, 1});
-    call("scheduleLocalNotification", schedule, {HostText("two weeks"), 1209600.0f, false, 1, 2});
-    call("scheduleLocalNotification", schedule, {HostText("again"), 60.0f, true, 4, 1});
+    AppPlatform::unscheduleAllLocalNotification();
+    AppPlatform::scheduleLocalNotification("three days", 259200.0f, false, 1, 1);
+    AppPlatform::scheduleLocalNotification("two weeks", 1209600.0f, false, 1, 2);
+    AppPlatform::scheduleLocalNotification("again", 60.0f, true, 4, 1);
 
     ASSERT_EQ(host.reminders().size(), 2u);
     EXPECT_EQ(host.reminders()[0].id, 2);
@@ -148,13 +145,13 @@ TEST_F(DesktopHostTest, RemindersAreKeptUntilUnscheduled) {
     EXPECT_EQ(host.reminders()[1].number, 4);
     EXPECT_NE(lines.back().find("2 pending"), std::string::npos) << lines.back();
 
-    call("unscheduleAllLocalNotification", "()V");
+    AppPlatform::unscheduleAllLocalNotification();
     EXPECT_TRUE(host.reminders().empty());
 }
 
 TEST_F(DesktopHostTest, OnlyHttpsLinksReachTheOpener) {
     struct Case {
-        HostText url;
+        const char* url;
         bool opened;
     };
     const Case cases[] = {
@@ -169,16 +166,16 @@ TEST_F(DesktopHostTest, OnlyHttpsLinksReachTheOpener) {
         {"https://example.com/a b", false},
         {"https://example.com/\n--flag", false},
         {" https://example.com/", false},
-        {std::nullopt, false},
+        {nullptr, false},
     };
     makeHost();
     for (const Case& c : cases) {
         opener.launched.clear();
-        call("toWebsite", "(Ljava/lang/String;)V", {c.url});
-        SCOPED_TRACE(c.url.value_or("(null)"));
+        AppPlatform::toWebsite(c.url);
+        SCOPED_TRACE(c.url != nullptr ? c.url : "(null)");
         if (c.opened) {
             ASSERT_EQ(opener.launched.size(), 1u);
-            EXPECT_EQ(opener.launched[0], (std::vector<std::string>{"xdg-open", *c.url}));
+            EXPECT_EQ(opener.launched[0], (std::vector<std::string>{"xdg-open", c.url}));
         } else {
             EXPECT_TRUE(opener.launched.empty());
             EXPECT_NE(lines.back().find("refused"), std::string::npos) << lines.back();
@@ -190,10 +187,9 @@ TEST_F(DesktopHostTest, HeadlessLinksAndMailArePrintedNotOpened) {
     DesktopHost::Config config;
     config.headless = true;
     makeHost(config);
-    call("toWebsite", "(Ljava/lang/String;)V", {HostText("https://apps.example.com/app/")});
+    AppPlatform::toWebsite("https://apps.example.com/app/");
     EXPECT_EQ(lines.back(), "link: would open https://apps.example.com/app/");
-    call("composeMail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {HostText("support@example.com"), HostText("Bug & report"), HostText("a=b\n")});
+    AppPlatform::composeMail("support@example.com", "Bug & report", "a=b\n");
     EXPECT_EQ(lines.back(),
               "mail: would open mailto:support@example.com?subject=Bug%20%26%20report&body=a%3Db%0A");
     EXPECT_TRUE(opener.launched.empty());
@@ -201,8 +197,7 @@ TEST_F(DesktopHostTest, HeadlessLinksAndMailArePrintedNotOpened) {
 
 TEST_F(DesktopHostTest, MailIsOpenedAsOneEncodedArgument) {
     makeHost();
-    call("composeMail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {HostText("a@b.example"), HostText("不具合"), HostText()});
+    AppPlatform::composeMail("a@b.example", "不具合", nullptr);
     ASSERT_EQ(opener.launched.size(), 1u);
     EXPECT_EQ(opener.launched[0],
               (std::vector<std::string>{"xdg-open",
@@ -212,7 +207,7 @@ TEST_F(DesktopHostTest, MailIsOpenedAsOneEncodedArgument) {
 TEST_F(DesktopHostTest, ClosingAnInterstitialReportsItShown) {
     DesktopHost& host = makeHost();
     ASSERT_TRUE(Helper::canShowInterstitialAdByTime());
-    callVoid("showInterstitialAd");
+    AdControl::showInterstitialAd();
     ASSERT_NE(host.modal(), nullptr);
     EXPECT_EQ(*host.modal(), DesktopHost::Modal::Interstitial);
     runFrames(600);
@@ -228,7 +223,7 @@ TEST_F(DesktopHostTest, HeadlessInterstitialClosesAfterThreeSeconds) {
     DesktopHost::Config config;
     config.headless = true;
     DesktopHost& host = makeHost(config);
-    callVoid("showInterstitialAd");
+    AdControl::showInterstitialAd();
     runFrames(179);
     EXPECT_NE(host.modal(), nullptr);
     EXPECT_TRUE(Helper::canShowInterstitialAdByTime());
@@ -242,13 +237,13 @@ TEST_F(DesktopHostTest, RewardVideoPaysOnlyWhenWatchedToItsEnd) {
     Helper::saveMovieStage(3);
     Helper::saveLastPlayDate(3, kStartTime);
 
-    callVoid("showRewardAd");
+    AdControl::showRewardAd();
     runFrames(60);
     EXPECT_TRUE(host.click({320.0f, 500.0f}));
     EXPECT_EQ(host.modal(), nullptr);
     EXPECT_EQ(Helper::getSavedLastPlayDate(3), kStartTime) << "a skipped video paid out";
 
-    callVoid("showRewardAd");
+    AdControl::showRewardAd();
     runFrames(299);
     EXPECT_EQ(Helper::getSavedLastPlayDate(3), kStartTime);
     runFrames(1);
@@ -258,13 +253,13 @@ TEST_F(DesktopHostTest, RewardVideoPaysOnlyWhenWatchedToItsEnd) {
 
 TEST_F(DesktopHostTest, OverlaysQueueAndTheLeaderboardKeepsEachModesBest) {
     DesktopHost& host = makeHost();
-    call("sendScore", "(II)V", {0, 1200});
-    call("sendScore", "(II)V", {0, 900});
-    call("sendScore", "(II)V", {2, 1234567});
+    AppPlatform::sendScore(0, 1200);
+    AppPlatform::sendScore(0, 900);
+    AppPlatform::sendScore(2, 1234567);
     EXPECT_EQ(host.leaderboardLines(), (std::vector<std::string>{"Mode 0: 1,200", "Mode 2: 1,234,567"}));
 
-    callVoid("showInterstitialAd");
-    callVoid("showLeaderBoard");
+    AdControl::showInterstitialAd();
+    AppPlatform::showLeaderBoard();
     EXPECT_EQ(lines.back(), "leaderboard: Mode 0: 1,200; Mode 2: 1,234,567");
     EXPECT_EQ(*host.modal(), DesktopHost::Modal::Interstitial);
     host.click({0.0f, 0.0f});
@@ -275,7 +270,7 @@ TEST_F(DesktopHostTest, OverlaysQueueAndTheLeaderboardKeepsEachModesBest) {
 
 TEST_F(DesktopHostTest, CopyShowsTheNoticeForAWhile) {
     DesktopHost& host = makeHost();
-    call("copyText", "(Ljava/lang/String;Ljava/lang/String;)V", {HostText("share me"), HostText("Copied!")});
+    AppPlatform::copyText("share me", "Copied!");
     EXPECT_EQ(host.toast(), "Copied!");
     EXPECT_NE(lines.back().find("\"share me\""), std::string::npos) << lines.back();
     runFrames(149);
@@ -287,7 +282,7 @@ TEST_F(DesktopHostTest, CopyShowsTheNoticeForAWhile) {
 TEST_F(DesktopHostTest, ExitAppAsksThePlayerToClose) {
     DesktopHost& host = makeHost();
     EXPECT_FALSE(host.exitRequested());
-    callVoid("exitApp");
+    AppPlatform::exitApp();
     EXPECT_TRUE(host.exitRequested());
 }
 

@@ -1,0 +1,149 @@
+#include "desktop/DesktopOverlay.h"
+
+#include "desktop/DesktopHost.h"
+#include "engine/core/View.h"
+#include "services/Helper.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kTitleSize = 44.0f;
+constexpr float kTextSize = 28.0f;
+constexpr float kPanelMargin = 40.0f;
+constexpr float kProgressHeight = 16.0f;
+
+template <typename T> T* adopt(engine::Node& parent, engine::Ref<T> node) {
+    T* borrowed = node.get();
+    parent.addChild(std::move(node));
+    return borrowed;
+}
+
+engine::Label* addLabel(engine::Node& parent, const char* text, float size) {
+    engine::Ref<engine::Label> label = engine::Label::create(text, Helper::getFontToUse(), size);
+    label->setHorizontalAlignment(engine::TextHAlignment::Center);
+    return adopt(parent, std::move(label));
+}
+
+void place(engine::ColorLayer& layer, const engine::Rect& rect) {
+    layer.setPosition(rect.origin);
+    layer.setContentSize(rect.size);
+}
+
+void centre(engine::Label& label, const engine::Node& in, float yShare = 0.5f) {
+    label.setPosition(in.getContentSize().width * 0.5f, in.getContentSize().height * yShare);
+}
+
+// Whole seconds still to go, counted up as a countdown shows them (4.2 s left shows 5).
+std::string secondsLeft(double limit, double seconds) {
+    const double left = limit - seconds;
+    return std::to_string(static_cast<int>(std::ceil(left > 0.0 ? left : 0.0)));
+}
+
+} // namespace
+
+DesktopOverlay::DesktopOverlay(const DesktopHost& host, engine::Renderer* inner)
+    : host_(host), inner_(inner), root_(engine::Node::create()) {
+    using engine::Color4;
+    banner_ = adopt(*root_, engine::ColorLayer::create(Color4(48, 48, 56, 235), 1.0f, 1.0f));
+    bannerLabel_ = addLabel(*banner_, "Ad banner", kTextSize);
+    rectangle_ = adopt(*root_, engine::ColorLayer::create(Color4(70, 80, 110, 235), 1.0f, 1.0f));
+    rectangleLabel_ = addLabel(*rectangle_, "Ad rectangle", kTextSize);
+    // The dimmer and the panel are siblings: a child would take on the dimmer's translucency.
+    modal_ = adopt(*root_, engine::Node::create());
+    dim_ = adopt(*modal_, engine::ColorLayer::create(Color4(0, 0, 0, 190), 1.0f, 1.0f));
+    panel_ = adopt(*modal_, engine::ColorLayer::create(Color4(245, 245, 250, 255), 1.0f, 1.0f));
+    panelTitle_ = addLabel(*panel_, "", kTitleSize);
+    panelTitle_->setColor({30, 30, 40});
+    panelBody_ = addLabel(*panel_, "", kTextSize);
+    panelBody_->setColor({60, 60, 70});
+    progress_ = adopt(*panel_, engine::ColorLayer::create(Color4(240, 170, 30, 255), 1.0f, kProgressHeight));
+    toast_ = adopt(*root_, engine::ColorLayer::create(Color4(20, 20, 20, 220), 1.0f, 1.0f));
+    toastLabel_ = addLabel(*toast_, "", kTextSize);
+}
+
+void DesktopOverlay::render(const engine::DrawList& list) {
+    frame_ = list;
+    drawInto(frame_);
+    if (inner_ != nullptr) {
+        inner_->render(frame_);
+    }
+}
+
+void DesktopOverlay::drawInto(engine::DrawList& list) {
+    layout();
+    root_->visit(list, engine::Affine::identity(), 1.0f);
+}
+
+void DesktopOverlay::layout() {
+    const engine::Size design = engine::View::shared().designSize();
+
+    banner_->setVisible(host_.isBannerShown());
+    place(*banner_, host_.bannerRect());
+    centre(*bannerLabel_, *banner_);
+
+    rectangle_->setVisible(host_.isRectangleShown());
+    place(*rectangle_, host_.rectangleRect());
+    centre(*rectangleLabel_, *rectangle_);
+
+    // The dimmer reaches over the bars too, so a panel reads as covering the whole screen.
+    const engine::View& view = engine::View::shared();
+    const float barX = view.barWidthPixels() / view.scale();
+    const float barY = view.barHeightPixels() / view.scale();
+    modal_->setVisible(host_.modal() != nullptr);
+    place(*dim_, {-barX, -barY, design.width + 2.0f * barX, design.height + 2.0f * barY});
+    place(*panel_,
+          {kPanelMargin, design.height * 0.3f, design.width - 2.0f * kPanelMargin, design.height * 0.4f});
+    updatePanel();
+
+    toast_->setVisible(!host_.toast().empty());
+    toastLabel_->setString(host_.toast());
+    const engine::Size text = toastLabel_->getContentSize();
+    const float above = host_.isBannerShown() ? host_.bannerRect().maxY() : 0.0f;
+    place(*toast_, {(design.width - text.width) * 0.5f - 24.0f, above + 60.0f, text.width + 48.0f,
+                    text.height + 24.0f});
+    centre(*toastLabel_, *toast_);
+}
+
+void DesktopOverlay::updatePanel() {
+    const DesktopHost::Modal* modal = host_.modal();
+    progress_->setVisible(false);
+    if (modal == nullptr) {
+        return;
+    }
+    const double seconds = host_.modalSeconds();
+    switch (*modal) {
+    case DesktopHost::Modal::Interstitial:
+        panelTitle_->setString("Interstitial ad");
+        if (host_.isHeadless()) {
+            panelBody_->setString("Closes in " + secondsLeft(DesktopHost::kHeadlessCloseSeconds, seconds) +
+                                  " s");
+        } else {
+            panelBody_->setString("Click to close");
+        }
+        break;
+    case DesktopHost::Modal::RewardVideo: {
+        panelTitle_->setString("Reward video");
+        panelBody_->setString(secondsLeft(DesktopHost::kRewardVideoSeconds, seconds) +
+                              " s left\nA click skips it (no reward)");
+        const float share = static_cast<float>(seconds / DesktopHost::kRewardVideoSeconds);
+        const float full = panel_->getContentSize().width - 2.0f * kPanelMargin;
+        progress_->setVisible(true);
+        progress_->setPosition(kPanelMargin, kPanelMargin);
+        progress_->setContentSize({full * (share < 1.0f ? share : 1.0f), kProgressHeight});
+        break;
+    }
+    case DesktopHost::Modal::Leaderboard: {
+        std::string body;
+        for (const std::string& line : host_.leaderboardLines()) {
+            body += line + "\n";
+        }
+        panelTitle_->setString("Leaderboard");
+        panelBody_->setString((body.empty() ? std::string("No scores yet\n") : body) + "\nClick to close");
+        break;
+    }
+    }
+    centre(*panelTitle_, *panel_, 0.8f);
+    centre(*panelBody_, *panel_, 0.4f);
+}

@@ -1,0 +1,482 @@
+#include "desktop/DesktopPlayer.h"
+
+#include "GameSettings.h"
+#include "app/AdControl.h"
+#include "app/AppDelegate.h"
+#include "app/AppPlatform.h"
+#include "app/Host.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Device.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/View.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/sample/SampleScene.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameLayer.h"
+
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kHeadlessDt = 1.0f / 60.0f;
+// Frames a scripted swipe takes from press to release.
+constexpr int kSwipeFrames = 10;
+// The phone shape a window gets when no size is asked for, before it is fitted to the screen.
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+// The sheets every screen shares, in the order the startup screen loads them. A screen opened
+// directly (and, until the startup screen exists, the app's first screen) finds them loaded.
+constexpr const char* kSharedSheets[] = {"tiles.plist", "tileset_with_padding.plist", "chara_running.plist",
+                                         "chara_running_red.plist"};
+// A slow frame (a breakpoint, a dragged window) counts as at most this much game time.
+constexpr double kMaxWindowDt = 0.1;
+
+fs::path executableDir() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
+std::string firstExistingDir(std::initializer_list<fs::path> candidates) {
+    for (const fs::path& dir : candidates) {
+        std::error_code error;
+        if (!dir.empty() && fs::is_directory(dir, error)) {
+            return dir.string();
+        }
+    }
+    return {};
+}
+
+DesktopHost::Config hostConfig(const PlayerOptions& options) {
+    DesktopHost::Config config;
+    config.headless = options.headless;
+    config.country = options.country;
+    if (config.country.empty()) {
+        const char* locale = std::getenv("LC_ALL");
+        if (locale == nullptr || *locale == '\0') {
+            locale = std::getenv("LANG");
+        }
+        config.country = DesktopHost::countryFromLocale(locale != nullptr ? locale : "");
+    }
+    config.appVersion = GAME_APP_VERSION;
+    utsname names{};
+    if (uname(&names) == 0) {
+        config.osVersion = std::string(names.sysname) + " " + names.release;
+        config.deviceName = std::string(names.machine) + " desktop";
+    }
+    config.remote = options.remote;
+    config.installed.insert(options.installed.begin(), options.installed.end());
+    return config;
+}
+
+// A size that keeps the phone's shape and fits nine tenths of the screen's usable height.
+std::pair<int, int> fittedWindowSize() {
+    SDL_Rect usable{};
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        const int limit = usable.h * 9 / 10;
+        if (height > limit) {
+            width = width * limit / height;
+            height = limit;
+        }
+    }
+    return {width, height};
+}
+
+} // namespace
+
+DesktopPlayer::DesktopPlayer(PlayerOptions options) : options_(std::move(options)) {}
+
+DesktopPlayer::~DesktopPlayer() {
+    AppDelegate::destroyInstance();
+    engine::Director::instance().setRenderer(nullptr);
+    engine::Director::instance().reset();
+    Host::setCurrent(nullptr);
+    engine::SettingsStore::closeShared();
+    engine::AudioEngine::end();
+    overlay_.reset();
+    renderer_.reset();
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+std::string DesktopPlayer::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (xdg != nullptr && xdg[0] == '/') {
+        return (fs::path(xdg) / "coincascade").string();
+    }
+    const char* home = std::getenv("HOME");
+    return (fs::path(home != nullptr ? home : ".") / ".local" / "share" / "coincascade").string();
+}
+
+bool DesktopPlayer::setUpResources() {
+    // Installed next to the executable, or the repository's folder compiled in as the last resort.
+    const fs::path exe = executableDir();
+    const std::string dir =
+        options_.resources.empty()
+            ? firstExistingDir({exe / "resources", exe.parent_path() / "resources", GAME_SOURCE_RESOURCES})
+            : firstExistingDir({options_.resources});
+    if (dir.empty()) {
+        std::fprintf(stderr, "coincascade: no game data folder found%s%s\n",
+                     options_.resources.empty() ? "" : " at ", options_.resources.c_str());
+        return false;
+    }
+    engine::Resources::clearSearchPaths();
+    engine::Resources::addSearchPath(dir);
+    return true;
+}
+
+bool DesktopPlayer::setUpWindow() {
+    if (options_.headless) {
+        const auto [w, h] = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
+        renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)});
+        return renderer_ != nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "coincascade: no display (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    const auto [w, h] = options_.size.value_or(fittedWindowSize());
+    window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "coincascade: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer_ = engine::SdlRenderer::createForWindow(window_);
+    return renderer_ != nullptr;
+}
+
+bool DesktopPlayer::start() {
+    if (!setUpResources()) {
+        return false;
+    }
+    const fs::path dataDir =
+        options_.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(options_.dataDir);
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error) {
+        std::fprintf(stderr, "coincascade: cannot make the data folder %s: %s\n", dataDir.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    storePath_ = (dataDir / "settings.db").string();
+    engine::SettingsStore::openShared(storePath_);
+
+    if (!options_.language.empty()) {
+        engine::Device::setLanguage(options_.language);
+    }
+    if (options_.seed) {
+        engine::Random::seed(*options_.seed);
+    }
+    if (options_.time) {
+        engine::Clock::set(*options_.time);
+    }
+
+    host_ = std::make_unique<DesktopHost>(hostConfig(options_), opener_);
+    Host::setCurrent(host_.get());
+
+    if (!setUpWindow()) {
+        return false;
+    }
+    engine::AudioEngine::setShared(std::make_unique<engine::SdlAudio>(options_.headless ? "dummy" : ""));
+    overlay_ = std::make_unique<DesktopOverlay>(*host_, renderer_.get());
+    engine::View::shared().setFrameSize(renderer_->frameSize());
+    engine::Director::instance().setRenderer(overlay_.get());
+    launch();
+    return true;
+}
+
+void DesktopPlayer::launch() {
+    // The app's own launch decides the first screen unless the command line opens one directly.
+    const PlayerOptions& o = options_;
+    if (o.scene == "sample") {
+        AppDelegate::setFirstScene([] { return engine::Ref<engine::Scene>(engine::SampleScene::create()); });
+    } else if (o.scene == "puzzle" || o.mode || !o.items.empty()) {
+        const int mode = o.mode.value_or(0);
+        const std::vector<int> items = o.items;
+        AppDelegate::setFirstScene([mode, items] { return GameLayer::sceneWithInt(mode, items); });
+    }
+    for (const char* sheet : kSharedSheets) {
+        if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
+            std::fprintf(stderr, "coincascade: sprite sheet %s missing from the game data\n", sheet);
+        }
+    }
+    AppDelegate::nativeInit();
+    AppDelegate::instance()->applicationDidFinishLaunching();
+}
+
+int DesktopPlayer::run() {
+    const int status = options_.headless ? runHeadless() : runWindow();
+    return finish() ? status : 1;
+}
+
+void DesktopPlayer::step(float dt) {
+    host_->beginFrame();
+    engine::Director& director = engine::Director::instance();
+    if (director.isAnimating()) {
+        sendTilt();
+        director.step(dt);
+        ++frames_;
+    }
+    host_->update(dt);
+    seconds_ += dt;
+    // A set clock moves on with the frames, a whole second at a time, as the real one would.
+    if (engine::Clock::isSet()) {
+        clockCarry_ += dt;
+        while (clockCarry_ >= 1.0) {
+            engine::Clock::advance(1);
+            clockCarry_ -= 1.0;
+        }
+    }
+}
+
+int DesktopPlayer::runHeadless() {
+    engine::Director& director = engine::Director::instance();
+    for (int frame = 0; frame < options_.frames.value_or(PlayerOptions::kHeadlessFrames); ++frame) {
+        scriptedInput(frame);
+        step(kHeadlessDt);
+        if (host_->exitRequested() || director.hasEnded()) {
+            break;
+        }
+    }
+    return 0;
+}
+
+int DesktopPlayer::runWindow() {
+    engine::Director& director = engine::Director::instance();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_ && !host_->exitRequested() && !director.hasEnded()) {
+        SDL_Event event;
+        // In the background nothing is drawn: wait for the window to come back instead of spinning.
+        if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100) != 0) {
+            handle(event);
+        }
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / ticks;
+        last = now;
+        step(static_cast<float>(dt < kMaxWindowDt ? dt : kMaxWindowDt));
+        if (options_.frames && frames_ >= *options_.frames) {
+            break;
+        }
+    }
+    return 0;
+}
+
+void DesktopPlayer::scriptedInput(int frame) {
+    const engine::View& view = engine::View::shared();
+    engine::Events& events = engine::Director::instance().events();
+    for (const ScriptedInput& input : options_.inputs) {
+        const int k = frame - input.frame;
+        switch (input.kind) {
+        case ScriptedInput::Kind::Tap:
+            if (k == 0) {
+                pressAt(view.designToPixel(input.from));
+            } else if (k == 1) {
+                releaseAt(view.designToPixel(input.from));
+            }
+            break;
+        case ScriptedInput::Kind::Swipe:
+            if (k == 0) {
+                pressAt(view.designToPixel(input.from));
+            } else if (k > 0 && k <= kSwipeFrames) {
+                const float share = static_cast<float>(k) / kSwipeFrames;
+                const engine::Vec2 at = input.from + (input.to - input.from) * share;
+                moveTo(view.designToPixel(at));
+                if (k == kSwipeFrames) {
+                    releaseAt(view.designToPixel(input.to));
+                }
+            }
+            break;
+        case ScriptedInput::Kind::Back:
+            if (k == 0) {
+                events.keyPressed(engine::KeyCode::Back);
+                events.keyReleased(engine::KeyCode::Back);
+            }
+            break;
+        case ScriptedInput::Kind::Ad:
+            if (k == 0) {
+                askForAd(input.ad);
+            }
+            break;
+        }
+    }
+}
+
+// Through the game's own bridge calls, so the placeholders show exactly as the game's requests do.
+void DesktopPlayer::askForAd(const std::string& kind) {
+    if (kind == "banner") {
+        AdControl::showFooterAd();
+    } else if (kind == "rectangle") {
+        AdControl::showRectangleAd();
+    } else if (kind == "interstitial") {
+        AdControl::showInterstitialAd();
+    } else if (kind == "video") {
+        AdControl::showRewardAd();
+    } else if (kind == "leaderboard") {
+        AppPlatform::showLeaderBoard();
+    }
+}
+
+// A press on a placeholder belongs to the host, and so does the rest of that touch.
+void DesktopPlayer::pressAt(engine::Vec2 pixels) {
+    if (touchDown_ || overlayHeld_) {
+        return;
+    }
+    if (host_->click(engine::View::shared().pixelToDesign(pixels))) {
+        overlayHeld_ = true;
+        return;
+    }
+    touchDown_ = true;
+    engine::Director::instance().events().touchBegan(0, pixels);
+}
+
+void DesktopPlayer::moveTo(engine::Vec2 pixels) {
+    if (touchDown_) {
+        engine::Director::instance().events().touchMoved(0, pixels);
+    }
+}
+
+void DesktopPlayer::releaseAt(engine::Vec2 pixels) {
+    if (touchDown_) {
+        engine::Director::instance().events().touchEnded(0, pixels);
+    }
+    touchDown_ = false;
+    overlayHeld_ = false;
+}
+
+void DesktopPlayer::handle(const SDL_Event& event) {
+    engine::Events& events = engine::Director::instance().events();
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            const engine::Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            event.type == SDL_MOUSEBUTTONDOWN ? pressAt(at) : releaseAt(at);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        moveTo({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+            if (event.key.repeat == 0) {
+                down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
+            }
+        } else if (key == SDLK_LEFT) {
+            left_ = down;
+        } else if (key == SDLK_RIGHT) {
+            right_ = down;
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setBackground(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setBackground(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Minimising also takes the focus away, and restoring gives it back: the flag makes each move
+// to the background and back one call of the app's hook.
+void DesktopPlayer::setBackground(bool background) {
+    if (background == background_) {
+        return;
+    }
+    background_ = background;
+    if (touchDown_) {
+        engine::Director::instance().events().touchCancelled(0, {});
+        touchDown_ = false;
+    }
+    AppDelegate* app = AppDelegate::instance();
+    if (background) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
+    }
+}
+
+// The phone lies flat (z = -1 g) and the arrow keys tip it to the left or right by a whole g.
+void DesktopPlayer::sendTilt() {
+    engine::Acceleration reading;
+    reading.x = (right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0);
+    reading.z = -1.0;
+    reading.timestamp = seconds_;
+    engine::Director::instance().events().accelerate(reading);
+}
+
+bool DesktopPlayer::finish() {
+    bool ok = true;
+    if (!options_.screenshot.empty()) {
+        ok = renderer_->savePng(options_.screenshot);
+    }
+    printSummary();
+    return ok;
+}
+
+void DesktopPlayer::printSummary() const {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    std::string screen = "(none)";
+    if (scene != nullptr && !scene->children().empty()) {
+        screen = scene->children().front()->getName();
+        if (screen.empty()) {
+            screen = "(unnamed)";
+        }
+    }
+    std::printf("summary: %d frames (%.3f s), screen %s, frame %.0fx%.0f px, design %.0fx%.0f points\n",
+                frames_, seconds_, screen.c_str(), engine::View::shared().frameSize().width,
+                engine::View::shared().frameSize().height, engine::View::shared().designSize().width,
+                engine::View::shared().designSize().height);
+    std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
+                host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",
+                host_->reminders().size());
+    for (const DesktopHost::Reminder& r : host_->reminders()) {
+        std::printf("summary: reminder %d in %.0f s: %s\n", r.id, static_cast<double>(r.delaySeconds),
+                    r.text.c_str());
+    }
+    for (const std::string& line : host_->leaderboardLines()) {
+        std::printf("summary: leaderboard %s\n", line.c_str());
+    }
+    std::printf("summary: settings %s%s%s\n", storePath_.c_str(),
+                options_.screenshot.empty() ? "" : ", screenshot ", options_.screenshot.c_str());
+    std::fflush(stdout);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "desktop/CommandLine.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/DesktopOverlay.h"
+#include "desktop/UrlOpener.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class SdlRenderer;
+}
+
+/// The desktop player: the app in a phone-shaped window, or headless for a fixed number of frames.
+///
+/// `start()` sets the engine up the way the phone's platform layer would (game data, the settings
+/// store, language, clock and random source, audio, the desktop host, the view's frame size) and
+/// launches the application object. `run()` then drives the frame loop:
+/// - in a window: the left mouse button is touch 0, Escape and Backspace the back key, the arrow
+///   keys tilt the accelerometer's x (-1 g / +1 g while held), and minimising or losing focus and
+///   coming back are the app's background and foreground;
+/// - headless: exactly 1/60 s per frame and the scripted input of the command line.
+/// Clicks on the host's placeholders go to the host, never to the game.
+class DesktopPlayer {
+public:
+    explicit DesktopPlayer(PlayerOptions options);
+    ~DesktopPlayer();
+    DesktopPlayer(const DesktopPlayer&) = delete;
+    DesktopPlayer& operator=(const DesktopPlayer&) = delete;
+
+    /// False, after a line on stderr, when the player cannot start (no renderer, no data folder).
+    bool start();
+    /// Runs until the window closes, the game exits or the frames are done; the process status.
+    int run();
+
+    /// The settings store folder a player uses when none is given: $XDG_DATA_HOME/coincascade, or
+    /// ~/.local/share/coincascade.
+    static std::string defaultDataDir();
+
+private:
+    bool setUpResources();
+    bool setUpWindow();
+    void launch();
+    int runHeadless();
+    int runWindow();
+    void scriptedInput(int frame);
+    void askForAd(const std::string& kind);
+    void pressAt(engine::Vec2 pixels);
+    void moveTo(engine::Vec2 pixels);
+    void releaseAt(engine::Vec2 pixels);
+    void handle(const SDL_Event& event);
+    void setBackground(bool background);
+    void sendTilt();
+    void step(float dt);
+    bool finish();
+    void printSummary() const;
+
+    PlayerOptions options_;
+    UrlOpener opener_;
+    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<DesktopOverlay> overlay_;
+    SDL_Window* window_ = nullptr;
+    std::string storePath_;
+    int frames_ = 0;
+    double seconds_ = 0.0;
+    double clockCarry_ = 0.0;
+    bool touchDown_ = false;
+    bool overlayHeld_ = false;
+    bool background_ = false;
+    bool left_ = false;
+    bool right_ = false;
+    bool quit_ = false;
+};
