@@ -11,7 +11,8 @@ namespace engine {
 
 SdlAudio::SdlAudio(const std::string& driver) {
     if (!driver.empty()) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        // Override, because an SDL_AUDIODRIVER variable in the environment outranks a plain hint.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     }
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!driver.empty()) {
