@@ -287,3 +287,25 @@ TEST_F(DesktopHostTest, ExitAppAsksThePlayerToClose) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DesktopHostCountry, ComesFromTheLocalesTerritory) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", "JP"},
+        {"en_GB", "GB"},
+        {"de_at@euro", "AT"},
+        {"fr_FR.ISO-8859-1@euro", "FR"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"en_001.UTF-8", ""},
+        {"", ""},
+        {"es_E1", ""},
+    };
+    for (const auto& [locale, country] : cases) {
+        EXPECT_EQ(DesktopHost::countryFromLocale(locale), country) << locale;
+    }
+}
+
+} // namespace
