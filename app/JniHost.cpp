@@ -92,9 +92,10 @@ bool clearException(JNIEnv* env) {
 class LocalRefs {
 public:
     explicit LocalRefs(JNIEnv* env) : env_(env) {}
+    // Newest first: the result, the argument strings, then the class.
     ~LocalRefs() {
-        for (jobject ref : refs_) {
-            env_->DeleteLocalRef(ref);
+        for (auto ref = refs_.rbegin(); ref != refs_.rend(); ++ref) {
+            env_->DeleteLocalRef(*ref);
         }
     }
     LocalRefs(const LocalRefs&) = delete;

@@ -69,6 +69,17 @@ TEST_F(JniHostTest, AnswersComeBackConverted) {
     EXPECT_STREQ(AppPlatform::getDeviceName(), "Pixel 8");
 }
 
+TEST_F(JniHostTest, NoStringIsHeldAfterACall) {
+    // Argument strings and returned strings are only reachable through the local references the
+    // host made; if any were left undeleted, the collector could not clear the Java side's weak
+    // references to them.
+    JavaTestVm::script("getAppVersion", "5.0");
+    AppPlatform::composeMail("to@example.com", "subject", "body");
+    AppPlatform::scheduleLocalNotification("again", 1.0f, false, 1, 1);
+    EXPECT_STREQ(AppPlatform::getAppVersion(), "5.0");
+    EXPECT_TRUE(JavaTestVm::callBool("everyCrossedStringCollected", "()Z"));
+}
+
 TEST_F(JniHostTest, AJavaNullTextIsNull) {
     // Unscripted, the Java host answers null.
     EXPECT_EQ(AppPlatform::getUserCountry(), nullptr);
