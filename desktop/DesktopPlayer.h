@@ -36,6 +36,12 @@ public:
     /// Runs until the window closes, the game exits or the frames are done; the process status.
     int run();
 
+    /// One platform event, as the window loop gets it (public so tests can feed events).
+    void handle(const SDL_Event& event);
+    /// One frame of `dt` seconds: remote values, the tilt reading, the game's step, the host's timers.
+    void step(float dt);
+    const DesktopHost& host() const { return *host_; }
+
     /// The settings store folder a player uses when none is given: $XDG_DATA_HOME/coincascade, or
     /// ~/.local/share/coincascade.
     static std::string defaultDataDir();
@@ -51,10 +57,8 @@ private:
     void pressAt(engine::Vec2 pixels);
     void moveTo(engine::Vec2 pixels);
     void releaseAt(engine::Vec2 pixels);
-    void handle(const SDL_Event& event);
     void setBackground(bool background);
     void sendTilt();
-    void step(float dt);
     bool finish();
     void printSummary() const;
 
