@@ -57,10 +57,18 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
     // Without a display the offscreen driver is the only one that works, whatever the environment
     // asks for; it gives EGL contexts on Mesa's software rasteriser.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Video already started (by a window) is shared as it is.
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
     // Naming a render driver turns SDL's command batching off unless it is asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!started) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (rc != 0) {
         std::fprintf(stderr, "renderer: cannot start SDL video: %s\n", SDL_GetError());
         return nullptr;
     }
