@@ -19,7 +19,8 @@ namespace {
 
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 
-// Reports the time of one iteration as a share of the frame budget.
+// Reports the time of one iteration as a share of the frame budget. The library prints an
+// inverted rate with a time suffix: "155us" there reads as 155e-6 of one frame.
 void reportBudgetShare(benchmark::State& state) {
     state.counters["budget_share"] = benchmark::Counter(
         kFrameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
@@ -110,6 +111,7 @@ DesktopPlayer::~DesktopPlayer() {
     engine::AudioEngine::end();
     overlay_.reset();
     renderer_.reset();
+    engine::DriverAllocations paused;
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -149,6 +151,7 @@ bool DesktopPlayer::setUpWindow() {
         renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)});
         return renderer_ != nullptr;
     }
+    engine::DriverAllocations paused;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "coincascade: no display (%s); try --headless\n", SDL_GetError());
         return false;

@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/View.h"
 #include "engine/render/Texture.h"
 
@@ -55,6 +56,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
+    DriverAllocations paused;
     // Without a display the offscreen driver is the only one that works, whatever the environment
     // asks for; it gives EGL contexts on Mesa's software rasteriser.
     // Video already started (by a window) is shared as it is.
@@ -105,6 +107,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    DriverAllocations paused;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -136,6 +139,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
 }
 
 SdlRenderer::~SdlRenderer() {
+    DriverAllocations paused;
     // Texture handles that outlive us must not touch the destroyed renderer.
     context_->renderer = nullptr;
     SDL_DestroyRenderer(renderer_);
@@ -186,6 +190,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
 }
 
 void SdlRenderer::render(const DrawList& list) {
+    // The driver compiles its shaders on first use and keeps them.
+    DriverAllocations paused;
     if (!ensureFrameTexture()) {
         return;
     }
@@ -256,6 +262,7 @@ void SdlRenderer::render(const DrawList& list) {
 }
 
 bool SdlRenderer::capture() {
+    DriverAllocations paused;
     if (captureValid_) {
         return true;
     }

@@ -148,6 +148,9 @@ TextLayout TextLayout::make(std::string_view text, const TextStyle& style) {
 
     layout.lineSkip_ = TTF_FontLineSkip(font);
     int widest = 0;
+    // A rendered line can be taller than the line skip (descenders reach below it), so the block
+    // is as tall as the skips between its lines plus the tallest rendered line.
+    int tallest = TTF_FontHeight(font);
     for (const std::string& line : layout.lines_) {
         int w = 0;
         int h = 0;
@@ -156,10 +159,13 @@ TextLayout TextLayout::make(std::string_view text, const TextStyle& style) {
         }
         layout.lineWidths_.push_back(w);
         widest = std::max(widest, w);
+        tallest = std::max(tallest, h);
     }
     const int lineCount = static_cast<int>(layout.lines_.size());
     const int textW = lineCount == 0 ? 0 : widest + 2 * outline;
-    const int textH = lineCount == 0 ? 0 : lineCount * layout.lineSkip_ + 2 * outline;
+    const int textH = lineCount == 0 ? 0
+                                     : (lineCount - 1) * layout.lineSkip_ +
+                                           std::max(tallest, layout.lineSkip_) + 2 * outline;
     layout.width_ = style.box.width > 0.0f ? static_cast<int>(std::ceil(style.box.width)) : textW;
     layout.height_ = style.box.height > 0.0f ? static_cast<int>(std::ceil(style.box.height)) : textH;
     switch (style.vAlign) {

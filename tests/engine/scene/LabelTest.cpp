@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 #include "engine/render/FontCache.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +186,31 @@ TEST(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
     EXPECT_EQ(l->texture(), nullptr);
     l->setString("1");
     EXPECT_GT(l->getContentSize().width, 0.0f);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LabelTest, LastLineIsTallEnoughForItsDescenders) {
+    // At 26 points this font renders a line taller than its line skip; the block must hold the
+    // whole last line, or the descenders of "g", "j", "p", "q" and "y" are cut off.
+    TTF_Font* font = FontCache::shared().font(kFont, 26, 0, false);
+    ASSERT_NE(font, nullptr);
+    int w = 0;
+    int lineHeight = 0;
+    TTF_SizeUTF8(font, "gjpqy", &w, &lineHeight);
+    const int skip = TTF_FontLineSkip(font);
+    for (int lines = 1; lines <= 4; ++lines) {
+        std::string text = "gjpqy";
+        for (int i = 1; i < lines; ++i) {
+            text += "\ngjpqy";
+        }
+        Ref<Label> l = label(text, 26.0f);
+        EXPECT_GE(l->getContentSize().height, static_cast<float>((lines - 1) * skip + lineHeight)) << lines;
+    }
 }
 
 } // namespace
