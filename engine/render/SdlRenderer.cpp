@@ -28,6 +28,7 @@ public:
         : owner_(std::move(owner)), texture_(texture) {}
     ~SdlTextureHandle() override {
         if (owner_->renderer) {
+            DriverAllocations paused;
             SDL_DestroyTexture(texture_);
         }
     }
