@@ -158,6 +158,7 @@ void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, float opaci
     const Rect source = texture_ ? Rect(0.0f, 0.0f, static_cast<float>(texture_->width()),
                                         static_cast<float>(texture_->height()))
                                  : Rect();
+    const BlendMode blend = config_.additive ? BlendMode::Additive : BlendMode::Alpha;
     const Color3 node = getColor();
     const float nodeColor[3] = {node.r / 255.0f, node.g / 255.0f, node.b / 255.0f};
     for (const Particle& p : particles_) {
@@ -170,7 +171,7 @@ void ParticleSystem::draw(DrawList& list, const Affine& nodeToWorld, float opaci
                           channel(rgba[2] * nodeColor[2]), channel(rgba[3] * opacity));
         const float size = p.startSize + (p.finishSize - p.startSize) * t;
         addTexturedQuad(list, nodeToWorld, texture_.get(), source,
-                        Rect(p.x - size * 0.5f, p.y - size * 0.5f, size, size), tint);
+                        Rect(p.x - size * 0.5f, p.y - size * 0.5f, size, size), tint, false, blend);
     }
 }
 

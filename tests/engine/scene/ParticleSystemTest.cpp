@@ -71,6 +71,9 @@ TEST_F(ParticleSystemTest, ReadsItsFileAndMovesUnderGravity) {
     EXPECT_EQ(bl.color.r, 255);
     EXPECT_EQ(bl.color.g, 0);
     EXPECT_NEAR(bl.color.a, 128, 6);
+    // An additive system adds its light to what is under it.
+    ASSERT_EQ(frame().batches().size(), 1u);
+    EXPECT_EQ(frame().batches()[0].blend, engine::BlendMode::Additive);
 
     EXPECT_FALSE(ParticleSystem::create((tempDir() / "none.plist").string()));
 }
