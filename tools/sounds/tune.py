@@ -164,19 +164,19 @@ class Renderer:
     def _table(self, instrument, midi):
         key = (instrument, midi)
         if key not in self.tables:
-            spec = INSTRUMENTS[instrument]
-            self.tables[key] = synth.Wavetable(spec["harmonics"], frequency_of(midi))
+            voice = INSTRUMENTS[instrument]
+            self.tables[key] = synth.Wavetable(voice["harmonics"], frequency_of(midi))
         return self.tables[key]
 
     def note(self, instrument, midi, start_beat, beats, gain=1.0):
-        spec = INSTRUMENTS[instrument]
-        attack, decay, sustain, release = spec["env"]
-        held = beats * self.tune.seconds_per_beat() * spec["gate"]
+        voice = INSTRUMENTS[instrument]
+        attack, decay, sustain, release = voice["env"]
+        held = beats * self.tune.seconds_per_beat() * voice["gate"]
         count = synth.seconds(held + release)
-        wave = self._table(instrument, midi).render(frequency_of(midi), count, vibrato=spec["vibrato"])
+        wave = self._table(instrument, midi).render(frequency_of(midi), count, vibrato=voice["vibrato"])
         env = synth.adsr(count, attack, decay, sustain, release, hold=held)
         synth.mix_into(self.out, synth.multiply(wave, env), self.tune.sample_at(start_beat),
-                       spec["gain"] * gain, wrap=True)
+                       voice["gain"] * gain, wrap=True)
 
     def _make_drums(self):
         n = self.noise
