@@ -237,7 +237,9 @@ void Scheduler::update(float dt) {
                 continue;
             }
             passed = t.elapsed;
-            t.elapsed -= t.interval;
+            // A firing within the tolerance of the interval comes a hair early; that hair is not
+            // owed to the next round, or it would add up until a firing slips by a frame.
+            t.elapsed = std::max(0.0f, t.elapsed - t.interval);
             // A very long frame fires once, not in a burst of catch-up calls.
             if (t.elapsed + kTimeTolerance >= t.interval) {
                 t.elapsed = 0.0f;

@@ -56,6 +56,22 @@ TEST_F(SchedulerTest, OneSecondIntervalFiresOnEverySixtiethFrame) {
     }
 }
 
+TEST_F(SchedulerTest, OneSecondIntervalStaysOnTheSixtiethFrameForAnHour) {
+    // Each firing comes a hair early (sixty single-precision 1/60 s add up to just under 1 s); that
+    // hair must not be owed to the next second, or the firings slip a frame after some minutes.
+    Scheduler scheduler;
+    std::vector<long> fired;
+    long frame = 0;
+    scheduler.schedule(nullptr, [&](float) { fired.push_back(frame); }, 1.0f, "tick");
+    for (frame = 1; frame <= 60L * 3600; ++frame) {
+        scheduler.update(1.0f / 60.0f);
+    }
+    ASSERT_EQ(fired.size(), 3600u);
+    for (std::size_t i = 0; i < fired.size(); ++i) {
+        ASSERT_EQ(fired[i], 60L * static_cast<long>(i + 1)) << "firing " << i;
+    }
+}
+
 TEST_F(SchedulerTest, UpdateRunsEveryFrameWithTheFrameDt) {
     ticker_->scheduleUpdate();
     ticker_->scheduleUpdate();
