@@ -74,6 +74,10 @@ bool Menu::touchBegan(const Touch& touch) {
 }
 
 void Menu::touchMoved(const Touch& touch) {
+    // Disabled while the touch is held: nothing is pressed again until the next touch.
+    if (!enabled_) {
+        return;
+    }
     ImageButton* under = buttonAt(touch.getLocation());
     if (under == pressed_.get()) {
         return;

@@ -161,6 +161,16 @@ TEST_F(ButtonTest, MenuUnderAHiddenParentIgnoresTouches) {
     EXPECT_EQ(behind, 1);
 }
 
+TEST_F(ButtonTest, MenuDisabledWhileATouchIsHeldPressesAndRunsNothing) {
+    press(0, {200.0f, 300.0f});
+    menu->setEnabled(false);
+    EXPECT_FALSE(button->isPressed());
+    move(0, {205.0f, 302.0f});
+    EXPECT_FALSE(button->isPressed());
+    release(0, {205.0f, 302.0f});
+    EXPECT_TRUE(presses.empty());
+}
+
 TEST_F(ButtonTest, ACallbackMayRemoveItsOwnMenu) {
     button->setCallback([this](ImageButton*) { layer->removeAllChildren(); });
     tap({200.0f, 300.0f});
