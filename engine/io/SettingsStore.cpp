@@ -34,6 +34,13 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Binds `text` as a text value. An empty view may have no buffer at all, and SQLite binds a null
+// pointer as NULL, not as an empty text, so an empty text always points at "".
+void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
 std::string timestamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -132,7 +139,7 @@ bool SettingsStore::read(std::string_view key, std::string& out) const {
     if (!st) {
         return false;
     }
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    bindText(st.get(), 1, key);
     if (sqlite3_step(st.get()) != SQLITE_ROW) {
         return false;
     }
@@ -149,8 +156,8 @@ void SettingsStore::write(std::string_view key, std::string_view text) {
         std::fprintf(stderr, "settings: cannot prepare a write in %s: %s\n", path_.c_str(), sqlite3_errmsg(db_));
         return;
     }
-    sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st.get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    bindText(st.get(), 1, key);
+    bindText(st.get(), 2, text);
     if (sqlite3_step(st.get()) != SQLITE_DONE) {
         std::fprintf(stderr, "settings: writing \"%.*s\" to %s failed: %s\n", static_cast<int>(key.size()),
                      key.data(), path_.c_str(), sqlite3_errmsg(db_));
@@ -213,7 +220,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { wr
 void SettingsStore::remove(std::string_view key) {
     Statement st(db_, "DELETE FROM settings WHERE key = ?1;");
     if (st) {
-        sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        bindText(st.get(), 1, key);
         sqlite3_step(st.get());
     }
 }

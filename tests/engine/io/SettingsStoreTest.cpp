@@ -43,6 +43,17 @@ TEST_F(SettingsStoreTest, KeepsEachKindAcrossReopen) {
     EXPECT_TRUE(s.movedAsidePath().empty());
 }
 
+TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAsEmpty) {
+    SettingsStore s(path_);
+    // A default-made view has no characters and no buffer at all.
+    for (std::string_view empty : {std::string_view(), std::string_view("")}) {
+        s.setString("name", "before");
+        s.setString("name", empty);
+        EXPECT_TRUE(s.contains("name"));
+        EXPECT_EQ(s.getString("name", "default"), "");
+    }
+}
+
 TEST_F(SettingsStoreTest, MissingKeysGiveTheDefault) {
     SettingsStore s(path_);
     EXPECT_EQ(s.getInt("nothing", 7), 7);
