@@ -27,9 +27,13 @@ void RecordingAudio::resumeMusic() {
     paused_ = false;
 }
 
-void RecordingAudio::preloadEffect(const std::string& file) { calls_.push_back({"preloadEffect", file, false}); }
+void RecordingAudio::preloadEffect(const std::string& file) {
+    calls_.push_back({"preloadEffect", file, false});
+}
 
-void RecordingAudio::playEffect(const std::string& file) { calls_.push_back({"playEffect", file, false}); }
+void RecordingAudio::playEffect(const std::string& file) {
+    calls_.push_back({"playEffect", file, false});
+}
 
 std::vector<std::string> RecordingAudio::effectsPlayed() const {
     std::vector<std::string> out;

@@ -12,7 +12,8 @@ namespace engine {
 class RecordingAudio : public AudioEngine {
 public:
     struct Call {
-        std::string op;   ///< "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "preloadEffect", "playEffect"
+        std::string
+            op; ///< "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "preloadEffect", "playEffect"
         std::string file; ///< the file, where the call has one
         bool loop = false;
         bool operator==(const Call&) const = default;

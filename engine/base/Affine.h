@@ -19,8 +19,8 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// `*this` after `inner`: apply(inner.apply(p)).
     constexpr Affine operator*(const Affine& inner) const {
-        return {a * inner.a + c * inner.b,      b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,      b * inner.c + d * inner.d,
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     Affine inverse() const;

@@ -20,7 +20,9 @@ std::int64_t Clock::now() {
     return std::chrono::duration_cast<std::chrono::seconds>(since).count();
 }
 
-void Clock::set(std::int64_t secondsSince1970) { frozen() = secondsSince1970; }
+void Clock::set(std::int64_t secondsSince1970) {
+    frozen() = secondsSince1970;
+}
 
 void Clock::advance(std::int64_t seconds) {
     if (frozen()) {
@@ -28,8 +30,12 @@ void Clock::advance(std::int64_t seconds) {
     }
 }
 
-void Clock::useSystem() { frozen().reset(); }
+void Clock::useSystem() {
+    frozen().reset();
+}
 
-bool Clock::isSet() { return frozen().has_value(); }
+bool Clock::isSet() {
+    return frozen().has_value();
+}
 
 } // namespace engine

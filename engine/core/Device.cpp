@@ -23,10 +23,16 @@ std::string fromLocale() {
 }
 } // namespace
 
-std::string Device::language() { return chosen() ? *chosen() : fromLocale(); }
+std::string Device::language() {
+    return chosen() ? *chosen() : fromLocale();
+}
 
-void Device::setLanguage(std::string code) { chosen() = std::move(code); }
+void Device::setLanguage(std::string code) {
+    chosen() = std::move(code);
+}
 
-std::string Device::platform() { return "android"; }
+std::string Device::platform() {
+    return "android";
+}
 
 } // namespace engine

@@ -12,10 +12,16 @@ std::deque<std::string>& texts() {
 }
 } // namespace
 
-const char* FrameScratch::keep(std::string_view text) { return texts().emplace_back(text).c_str(); }
+const char* FrameScratch::keep(std::string_view text) {
+    return texts().emplace_back(text).c_str();
+}
 
-void FrameScratch::clear() { texts().clear(); }
+void FrameScratch::clear() {
+    texts().clear();
+}
 
-std::size_t FrameScratch::size() { return texts().size(); }
+std::size_t FrameScratch::size() {
+    return texts().size();
+}
 
 } // namespace engine

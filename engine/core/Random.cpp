@@ -11,10 +11,16 @@ std::mt19937& generator() {
 }
 } // namespace
 
-std::uint32_t Random::next() { return static_cast<std::uint32_t>(generator()()); }
+std::uint32_t Random::next() {
+    return static_cast<std::uint32_t>(generator()());
+}
 
-void Random::seed(std::uint32_t seed) { generator().seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    generator().seed(seed);
+}
 
-void Random::seedFromSystem() { generator().seed(std::random_device{}()); }
+void Random::seedFromSystem() {
+    generator().seed(std::random_device{}());
+}
 
 } // namespace engine

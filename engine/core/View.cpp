@@ -23,9 +23,13 @@ Rect View::viewportPixels() const {
     return {(frame_.width - w) * 0.5f, (frame_.height - h) * 0.5f, w, h};
 }
 
-float View::barHeightPixels() const { return std::max(0.0f, viewportPixels().origin.y); }
+float View::barHeightPixels() const {
+    return std::max(0.0f, viewportPixels().origin.y);
+}
 
-float View::barWidthPixels() const { return std::max(0.0f, viewportPixels().origin.x); }
+float View::barWidthPixels() const {
+    return std::max(0.0f, viewportPixels().origin.x);
+}
 
 Vec2 View::pixelToDesign(Vec2 pixels) const {
     Rect vp = viewportPixels();

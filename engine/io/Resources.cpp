@@ -18,11 +18,17 @@ bool isFile(const std::filesystem::path& p) {
 }
 } // namespace
 
-void Resources::addSearchPath(std::string folder) { paths().push_back(std::move(folder)); }
+void Resources::addSearchPath(std::string folder) {
+    paths().push_back(std::move(folder));
+}
 
-void Resources::clearSearchPaths() { paths().clear(); }
+void Resources::clearSearchPaths() {
+    paths().clear();
+}
 
-const std::vector<std::string>& Resources::searchPaths() { return paths(); }
+const std::vector<std::string>& Resources::searchPaths() {
+    return paths();
+}
 
 std::string Resources::fullPath(std::string_view name) {
     std::filesystem::path n{std::string(name)};
@@ -38,7 +44,9 @@ std::string Resources::fullPath(std::string_view name) {
     return {};
 }
 
-bool Resources::exists(std::string_view name) { return !fullPath(name).empty(); }
+bool Resources::exists(std::string_view name) {
+    return !fullPath(name).empty();
+}
 
 std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view name) {
     std::string p = fullPath(name);

@@ -58,7 +58,9 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
     }
 }
 
-SettingsStore::~SettingsStore() { sqlite3_close(db_); }
+SettingsStore::~SettingsStore() {
+    sqlite3_close(db_);
+}
 
 bool SettingsStore::tryOpen() {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
@@ -97,11 +99,13 @@ void SettingsStore::moveAsideAndReopen() {
         }
         fs::rename(path_, target, ec);
         if (ec) {
-            std::fprintf(stderr, "settings: %s could not be opened as a store and could not be moved aside: %s\n",
+            std::fprintf(stderr,
+                         "settings: %s could not be opened as a store and could not be moved aside: %s\n",
                          path_.c_str(), ec.message().c_str());
         } else {
             movedAside_ = target;
-            std::fprintf(stderr, "settings: %s could not be opened as a store; moved it to %s and started afresh\n",
+            std::fprintf(stderr,
+                         "settings: %s could not be opened as a store; moved it to %s and started afresh\n",
                          path_.c_str(), target.c_str());
             // The write-ahead log and shared-memory files belong to the file that was moved.
             for (const char* suffix : {"-wal", "-shm"}) {
@@ -112,7 +116,8 @@ void SettingsStore::moveAsideAndReopen() {
         }
     }
     if (!tryOpen()) {
-        std::fprintf(stderr, "settings: cannot create a store at %s; keeping settings in memory\n", path_.c_str());
+        std::fprintf(stderr, "settings: cannot create a store at %s; keeping settings in memory\n",
+                     path_.c_str());
         path_ = ":memory:";
         if (!tryOpen()) {
             throw std::runtime_error("settings: SQLite cannot open an in-memory store");
@@ -132,7 +137,9 @@ void SettingsStore::openShared(const std::string& path) {
     sharedSlot() = std::make_unique<SettingsStore>(path);
 }
 
-void SettingsStore::closeShared() { sharedSlot().reset(); }
+void SettingsStore::closeShared() {
+    sharedSlot().reset();
+}
 
 bool SettingsStore::read(std::string_view key, std::string& out) const {
     Statement st(db_, "SELECT value FROM settings WHERE key = ?1;");
@@ -153,7 +160,8 @@ void SettingsStore::write(std::string_view key, std::string_view text) {
     Statement st(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
     if (!st) {
-        std::fprintf(stderr, "settings: cannot prepare a write in %s: %s\n", path_.c_str(), sqlite3_errmsg(db_));
+        std::fprintf(stderr, "settings: cannot prepare a write in %s: %s\n", path_.c_str(),
+                     sqlite3_errmsg(db_));
         return;
     }
     bindText(st.get(), 1, key);
@@ -209,13 +217,21 @@ bool SettingsStore::contains(std::string_view key) const {
     return read(key, s);
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, std::to_string(value)); }
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+    write(key, std::to_string(value));
+}
 
-void SettingsStore::setInt64(std::string_view key, std::int64_t value) { write(key, std::to_string(value)); }
+void SettingsStore::setInt64(std::string_view key, std::int64_t value) {
+    write(key, std::to_string(value));
+}
 
-void SettingsStore::setBool(std::string_view key, bool value) { write(key, value ? "true" : "false"); }
+void SettingsStore::setBool(std::string_view key, bool value) {
+    write(key, value ? "true" : "false");
+}
 
-void SettingsStore::setString(std::string_view key, std::string_view value) { write(key, value); }
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    write(key, value);
+}
 
 void SettingsStore::remove(std::string_view key) {
     Statement st(db_, "DELETE FROM settings WHERE key = ?1;");

@@ -62,7 +62,8 @@ TEST_F(SchedulerTest, OneSecondIntervalStaysOnTheSixtiethFrameForAnHour) {
     Scheduler scheduler;
     std::vector<long> fired;
     long frame = 0;
-    scheduler.schedule(nullptr, [&](float) { fired.push_back(frame); }, 1.0f, "tick");
+    scheduler.schedule(
+        nullptr, [&](float) { fired.push_back(frame); }, 1.0f, "tick");
     for (frame = 1; frame <= 60L * 3600; ++frame) {
         scheduler.update(1.0f / 60.0f);
     }
