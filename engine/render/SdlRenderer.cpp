@@ -137,6 +137,9 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         driver_ = info.name;
     }
+    if (headless_ && driver_ != "software") {
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -255,7 +258,15 @@ void SdlRenderer::render(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    if (!headless_) {
+    if (headless_) {
+        // Nothing presents a headless frame: SDL keeps its commands queued, and the GL driver its
+        // work, until something waits for them. Without this every frame drawn would pile up in
+        // memory until the next read-back.
+        SDL_RenderFlush(renderer_);
+        if (glFinish_ != nullptr) {
+            glFinish_();
+        }
+    } else {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);

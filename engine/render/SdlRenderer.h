@@ -37,7 +37,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     /// Clears the frame to black and draws `list` into the design area; a window renderer then
-    /// presents the frame.
+    /// presents the frame, a headless one waits until the driver has drawn it.
     void render(const DrawList& list) override;
 
     /// The output size in pixels.
@@ -84,6 +84,8 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint8_t> captured_;
     bool captureValid_ = false;
+    // The GL driver's glFinish, for ending a headless frame; null with SDL's software renderer.
+    void (*glFinish_)() = nullptr;
 };
 
 } // namespace engine

@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the address sanitizer's runtime: bytes allocated and not yet freed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace engine {
 namespace {
@@ -27,6 +33,16 @@ constexpr Color4 kBlack{0, 0, 0, 255};
                << ")";
     }
     return ::testing::AssertionSuccess();
+}
+
+// Heap memory in use, in KiB (allocated and not yet freed, whoever allocated it).
+long heapInUseKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 // A 100 x 100 design area shown in a 200 x 400 frame: scale 2, bars of 100 pixels above and below.
@@ -154,6 +170,29 @@ TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
     add(*root, "white.png", {50.0f, 50.0f});
     draw(*root);
     EXPECT_TRUE(near(at(50.0f, 50.0f), {255, 255, 255, 255}));
+}
+
+TEST_F(SdlRendererTest, HeadlessFramesAreFinishedOneByOneWithoutBeingReadBack) {
+    // A headless run draws many frames and reads back only the last, if any. Each frame must be
+    // done with when the next begins, or the driver's memory grows with every frame drawn.
+    DrawList list;
+    for (int i = 0; i < 2000; ++i) {
+        const float x = static_cast<float>(i % 100);
+        const Vertex corners[4] = {{x, 0.0f, 0.0f, 0.0f, kRed},
+                                   {x + 10.0f, 0.0f, 1.0f, 0.0f, kRed},
+                                   {x + 10.0f, 10.0f, 1.0f, 1.0f, kRed},
+                                   {x, 10.0f, 0.0f, 1.0f, kRed}};
+        list.addQuad(nullptr, corners);
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        renderer->render(list);
+    }
+    const long before = heapInUseKiB();
+    for (int frame = 0; frame < 150; ++frame) {
+        renderer->render(list);
+    }
+    EXPECT_LT(heapInUseKiB() - before, 4 * 1024) << "KiB grown over 150 frames";
+    EXPECT_TRUE(near(at(5.0f, 5.0f), kRed));
 }
 
 } // namespace
