@@ -87,7 +87,8 @@ void DesktopOverlay::layout() {
     place(*rectangle_, host_.rectangleRect());
     centre(*rectangleLabel_, *rectangle_);
 
-    // The dimmer reaches over the bars too, so a panel reads as covering the whole screen.
+    // The dimmer covers the whole design area; it is laid over the bars as well, though the
+    // renderer clips them away (they are black already).
     const engine::View& view = engine::View::shared();
     const float barX = view.barWidthPixels() / view.scale();
     const float barY = view.barHeightPixels() / view.scale();

@@ -43,6 +43,8 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
+    // A test that failed half way may have left its own renderer installed.
+    Director::instance().setRenderer(nullptr);
     Director::instance().reset();
     SettingsStore::closeShared();
     AudioEngine::end();
