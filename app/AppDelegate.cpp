@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/AdControl.h"
-#include "app/AppPlatform.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"

@@ -1,6 +1,6 @@
 #include "JniNames.h"
 #include "app/AppDelegate.h"
-#include "app/JniHost.h"
+#include "app/bridge/JniHost.h"
 #include "services/Helper.h"
 
 #include <jni.h>

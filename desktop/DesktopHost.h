@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Host.h"
+#include "app/bridge/Host.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 

@@ -1,10 +1,10 @@
 #include "desktop/DesktopPlayer.h"
 
 #include "GameSettings.h"
-#include "app/AdControl.h"
 #include "app/AppDelegate.h"
-#include "app/AppPlatform.h"
-#include "app/Host.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
+#include "app/bridge/Host.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/core/Clock.h"

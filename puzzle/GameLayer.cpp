@@ -1,6 +1,6 @@
 #include "puzzle/GameLayer.h"
 
-#include "app/AdControl.h"
+#include "app/bridge/AdControl.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatForever.h"

@@ -1,4 +1,4 @@
-#include "app/AppPlatform.h"
+#include "app/bridge/AppPlatform.h"
 
 #include "services/Helper.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/AppPlatform.h"
+#include "app/bridge/AppPlatform.h"
 
 // The region whose players must agree to the privacy policy before they play: the European Union's
 // 27 member states, the United Kingdom, Liechtenstein, Norway and Switzerland.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameSettings.h"
-#include "app/AppPlatform.h"
+#include "app/bridge/AppPlatform.h"
 #include "engine/core/Touch.h"
 #include "engine/core/View.h"
 #include "services/LocalizedString.h"

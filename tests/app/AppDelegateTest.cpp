@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/RecordingHost.h"
+#include "app/bridge/RecordingHost.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"

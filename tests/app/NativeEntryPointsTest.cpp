@@ -3,7 +3,7 @@
 #include "GameSettings.h"
 #include "JniNames.h"
 #include "app/AppDelegate.h"
-#include "app/JniHost.h"
+#include "app/bridge/JniHost.h"
 #include "engine/core/Clock.h"
 #include "engine/io/SettingsStore.h"
 #include "services/Helper.h"

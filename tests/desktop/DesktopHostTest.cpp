@@ -1,7 +1,7 @@
 #include "desktop/DesktopHost.h"
 
-#include "app/AdControl.h"
-#include "app/AppPlatform.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
 
 #include "desktop/UrlOpener.h"
 #include "engine/core/View.h"

@@ -1,6 +1,6 @@
 #include "desktop/DesktopOverlay.h"
 
-#include "app/AdControl.h"
+#include "app/bridge/AdControl.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/UrlOpener.h"
 #include "engine/render/SdlRenderer.h"

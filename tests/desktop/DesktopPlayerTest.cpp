@@ -1,6 +1,6 @@
 #include "desktop/DesktopPlayer.h"
 
-#include "app/AdControl.h"
+#include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 

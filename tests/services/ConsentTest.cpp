@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "app/RecordingHost.h"
+#include "app/bridge/RecordingHost.h"
 #include "tests/services/ServicesTest.h"
 
 namespace {

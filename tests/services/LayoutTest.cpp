@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameSettings.h"
-#include "app/RecordingHost.h"
+#include "app/bridge/RecordingHost.h"
 #include "engine/core/Device.h"
 #include "engine/core/View.h"
 #include "tests/services/ServicesTest.h"

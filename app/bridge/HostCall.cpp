@@ -1,4 +1,4 @@
-#include "app/HostCall.h"
+#include "app/bridge/HostCall.h"
 
 #include "engine/core/FrameScratch.h"
 

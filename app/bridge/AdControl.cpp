@@ -1,6 +1,6 @@
-#include "app/AdControl.h"
+#include "app/bridge/AdControl.h"
 
-#include "app/HostCall.h"
+#include "app/bridge/HostCall.h"
 
 // Each operation is one call of the host's static method of the same name: "()V" for the requests,
 // "()Z" for the questions (false when the host lacks the method).

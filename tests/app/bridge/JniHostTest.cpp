@@ -2,9 +2,9 @@
 #include "JavaTestVm.h"
 
 #include "GameSettings.h"
-#include "app/AdControl.h"
-#include "app/AppPlatform.h"
-#include "app/JniHost.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
+#include "app/bridge/JniHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameScratch.h"
 

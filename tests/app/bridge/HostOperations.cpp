@@ -1,7 +1,7 @@
 #include "HostOperations.h"
 
-#include "app/AdControl.h"
-#include "app/AppPlatform.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/RecordingHost.h"
+#include "app/bridge/RecordingHost.h"
 
 #include <utility>
 

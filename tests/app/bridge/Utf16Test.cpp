@@ -1,4 +1,4 @@
-#include "app/Utf16.h"
+#include "app/bridge/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Host.h"
+#include "app/bridge/Host.h"
 
 namespace {
 Host* currentHost = nullptr;

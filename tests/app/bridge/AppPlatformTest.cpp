@@ -1,8 +1,8 @@
 #include "HostOperations.h"
 
-#include "app/AdControl.h"
-#include "app/AppPlatform.h"
-#include "app/RecordingHost.h"
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
+#include "app/bridge/RecordingHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameScratch.h"
 

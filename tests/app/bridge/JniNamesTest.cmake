@@ -1,5 +1,5 @@
 # Checks jni_mangle against names worked out by hand from JNI's rule.
-include(${CMAKE_CURRENT_LIST_DIR}/../../app/JniNames.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../app/bridge/JniNames.cmake)
 
 set(cases
     "com/example/coincascade/AppActivity=com_example_coincascade_AppActivity"

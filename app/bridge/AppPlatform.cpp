@@ -1,6 +1,6 @@
-#include "app/AppPlatform.h"
+#include "app/bridge/AppPlatform.h"
 
-#include "app/HostCall.h"
+#include "app/bridge/HostCall.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "app/JniHost.h"
+#include "app/bridge/JniHost.h"
 
 #include "GameSettings.h"
-#include "app/Utf16.h"
+#include "app/bridge/Utf16.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Host.h"
+#include "app/bridge/Host.h"
 
 #include <map>
 #include <string>

@@ -1,0 +1,68 @@
+# The layers of the tree, ground first, and the rule that keeps them apart: a source file includes
+# only headers of its own layer or of the layers below it.
+#   engine/ < app/bridge/ < services/ < screens/ puzzle/ action/ < app/ < desktop/
+# Every layer's library sees the whole tree on its include path, so the linker alone does not
+# catch a header included the wrong way; this scan does.
+#   cmake -DROOT=<tree> -P LayerIncludes.cmake     (exit 1 and one line per wrong include)
+
+# The layer's rank of a path inside the tree, or -1 when the path is in no layer.
+function(layer_rank path out)
+    set(rank -1)
+    if(path MATCHES "^engine/")
+        set(rank 0)
+    elseif(path MATCHES "^app/bridge/" OR path STREQUAL "GameSettings.h" OR path STREQUAL "JniNames.h")
+        # The generated build settings and JNI names are made for the bridge and everything above.
+        set(rank 1)
+    elseif(path MATCHES "^services/")
+        set(rank 2)
+    elseif(path MATCHES "^(screens|puzzle|action)/")
+        set(rank 3)
+    elseif(path MATCHES "^app/")
+        set(rank 4)
+    elseif(path MATCHES "^desktop/")
+        set(rank 5)
+    endif()
+    set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Appends to out_var one line for each wrong-way include of the sources under root.
+function(wrong_way_includes root out_var)
+    set(names engine bridge services game app desktop)
+    set(problems "")
+    file(GLOB_RECURSE sources RELATIVE ${root}
+         ${root}/engine/*.h ${root}/engine/*.cpp ${root}/app/*.h ${root}/app/*.cpp
+         ${root}/services/*.h ${root}/services/*.cpp ${root}/screens/*.h ${root}/screens/*.cpp
+         ${root}/puzzle/*.h ${root}/puzzle/*.cpp ${root}/action/*.h ${root}/action/*.cpp
+         ${root}/desktop/*.h ${root}/desktop/*.cpp)
+    list(SORT sources)
+    foreach(source IN LISTS sources)
+        layer_rank(${source} own)
+        list(GET names ${own} own_name)
+        get_filename_component(folder ${source} DIRECTORY)
+        file(STRINGS ${root}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+            # A header named from its own folder belongs to the folder's layer.
+            if(NOT header MATCHES "/" AND EXISTS ${root}/${folder}/${header})
+                set(header ${folder}/${header})
+            endif()
+            layer_rank(${header} rank)
+            if(rank EQUAL -1)
+                list(APPEND problems "${source}: includes \"${header}\", which is in no layer")
+            elseif(rank GREATER own)
+                list(GET names ${rank} name)
+                list(APPEND problems "${source}: the ${own_name} layer includes \"${header}\" of the ${name} layer above it")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out_var} "${problems}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    wrong_way_includes(${ROOT} problems)
+    if(problems)
+        list(JOIN problems "\n" text)
+        message("${text}")
+        message(FATAL_ERROR "wrong-way includes in ${ROOT}")
+    endif()
+endif()

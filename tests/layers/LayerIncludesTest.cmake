@@ -1,0 +1,76 @@
+# The wrong-way include scan on a table of one-file trees: each case is a source, the header it
+# includes, and whether the scan must report it. Then the scan as a program on a tree with one
+# wrong include must fail naming it.
+#   cmake -DWORK=<scratch folder> -P LayerIncludesTest.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/LayerIncludes.cmake)
+
+set(cases
+    "engine/core/Clock.cpp|puzzle/GameLayer.h|wrong"
+    "engine/core/Clock.cpp|engine/base/Vec2.h|ok"
+    "engine/core/Clock.cpp|GameSettings.h|wrong"
+    "engine/core/Clock.cpp|tests/support/EngineFixture.h|wrong"
+    "engine/core/Clock.cpp|Missing.h|wrong"
+    "app/bridge/Host.cpp|engine/core/Director.h|ok"
+    "app/bridge/Host.cpp|services/Helper.h|wrong"
+    "app/bridge/Host.cpp|app/AppDelegate.h|wrong"
+    "app/bridge/JniHost.cpp|GameSettings.h|ok"
+    "services/Helper.cpp|app/bridge/AppPlatform.h|ok"
+    "services/Helper.cpp|puzzle/GameLayer.h|wrong"
+    "puzzle/GameLayer.cpp|screens/Screen.h|ok"
+    "action/CoinGetLayer.cpp|puzzle/GameLayer.h|ok"
+    "screens/MenuLayer.cpp|app/AppDelegate.h|wrong"
+    "app/AppDelegate.cpp|puzzle/GameLayer.h|ok"
+    "app/AppDelegate.cpp|desktop/DesktopHost.h|wrong"
+    "desktop/main.cpp|app/AppDelegate.h|ok"
+)
+set(failures "")
+set(index 0)
+foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 source)
+    list(GET fields 1 header)
+    list(GET fields 2 expected)
+    set(tree ${WORK}/case${index})
+    math(EXPR index "${index} + 1")
+    file(REMOVE_RECURSE ${tree})
+    file(WRITE ${tree}/${source} "#include \"${header}\"\n")
+    wrong_way_includes(${tree} problems)
+    if(expected STREQUAL "wrong" AND NOT problems)
+        list(APPEND failures "${source} including ${header} was not reported")
+    elseif(expected STREQUAL "ok" AND problems)
+        list(APPEND failures "${source} including ${header} was reported: ${problems}")
+    endif()
+endforeach()
+
+# A header of the file's own folder, named without its folder, is the folder's own layer.
+set(tree ${WORK}/own-folder)
+file(REMOVE_RECURSE ${tree})
+file(WRITE ${tree}/engine/core/Clock.h "#pragma once\n")
+file(WRITE ${tree}/engine/core/Clock.cpp "#include \"Clock.h\"\n#include <string>\n")
+wrong_way_includes(${tree} problems)
+if(problems)
+    list(APPEND failures "an include from the file's own folder was reported: ${problems}")
+endif()
+
+# The program: a wrong include among good ones fails the run and is named.
+set(tree ${WORK}/program)
+file(REMOVE_RECURSE ${tree})
+file(WRITE ${tree}/puzzle/GameLayer.h "#pragma once\n")
+file(WRITE ${tree}/engine/core/Clock.cpp "#include \"engine/core/Clock.h\"\n\n  #  include \"puzzle/GameLayer.h\" // no\n")
+file(WRITE ${tree}/desktop/main.cpp "#include \"puzzle/GameLayer.h\"\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${CMAKE_CURRENT_LIST_DIR}/LayerIncludes.cmake
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(status EQUAL 0)
+    list(APPEND failures "the scan passed a tree with a wrong-way include")
+endif()
+if(NOT err MATCHES "engine/core/Clock.cpp: the engine layer includes \"puzzle/GameLayer.h\" of the game layer")
+    list(APPEND failures "the scan did not name the wrong include:\n${err}")
+endif()
+if(err MATCHES "desktop/main.cpp")
+    list(APPEND failures "the scan reported a good include:\n${err}")
+endif()
+
+if(failures)
+    list(JOIN failures "\n" text)
+    message(FATAL_ERROR "${text}")
+endif()
