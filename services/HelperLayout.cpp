@@ -173,16 +173,27 @@ engine::Vec2 Helper::locationFromTouch(const engine::Touch& touch) {
 }
 
 std::string Helper::addColon(int seconds) {
-    // Every field counts to 60, the first one too: 100 hours are "01:40:00:00".
+    // Every field counts to 60, the first one too: 100 hours are "01:40:00:00". The fields are
+    // gathered least significant first and then appended in order (prepending into a string is
+    // what GCC's -O3 restrict check misreads inside std::string).
+    std::vector<int> fields;
     int n = seconds;
-    std::string text;
-    bool split = false;
     while (n >= 60) {
-        text = ":" + twoDigits(n % 60) + text;
+        fields.push_back(n % 60);
         n /= 60;
-        split = true;
     }
-    return split ? twoDigits(n) + text : "00:" + twoDigits(n) + text;
+    fields.push_back(n);
+    if (fields.size() == 1) {
+        fields.push_back(0);
+    }
+    std::string text;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        if (!text.empty()) {
+            text += ':';
+        }
+        text += twoDigits(*field);
+    }
+    return text;
 }
 
 std::string Helper::addConma(int n) {

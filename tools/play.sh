@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and runs the desktop player; arguments go to the player (see README).
+# Builds the desktop player (only the player: no tests, no benchmarks) and runs it; arguments go
+# to the player (see README).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/build.sh" "$root/build" >&2
-exec "$root/build/desktop/coincascade" "$@"
+dir=$root/build
+"$root/tools/setup.sh" --player >&2
+# A fresh build folder is set up for the player alone; one tools/test.sh made keeps its settings.
+if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+    cmake -S "$root" -B "$dir" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$dir" --target coincascade >&2
+exec "$dir/desktop/coincascade" "$@"

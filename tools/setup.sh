@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with, where they are missing.
-# Usage: tools/setup.sh [--data]   (--data also installs what the data generators use)
+# Usage: tools/setup.sh [--player | --data]
+#   --player  only what building and running the desktop player needs (tools/play.sh)
+#   --data    also what the data generators use
 set -euo pipefail
 
+# Building and running the player.
 packages=(
-    cmake ninja-build g++ pkg-config git python3
+    cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libpugixml-dev zlib1g-dev libsqlite3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    openjdk-17-jdk-headless
     libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
     fonts-vlgothic
-    xvfb xauth
 )
+if [[ "${1:-}" != "--player" ]]; then
+    # Developing it: the tests, the benchmarks and their tools.
+    packages+=(
+        git python3
+        libgtest-dev libgmock-dev libbenchmark-dev
+        openjdk-17-jdk-headless
+        xvfb xauth
+    )
+fi
 if [[ "${1:-}" == "--data" ]]; then
     packages+=(python3-pil librsvg2-bin sox libsox-fmt-all vorbis-tools)
 fi
