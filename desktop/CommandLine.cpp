@@ -1,6 +1,7 @@
 #include "desktop/CommandLine.h"
 
 #include "desktop/DesktopHost.h"
+#include "screens/SceneCatalogue.h"
 
 #include <charconv>
 #include <cmath>
@@ -148,10 +149,21 @@ std::vector<std::string> installed(std::string_view text) {
     return ids;
 }
 
+// "a, b or c" of the catalogue's scene names.
+std::string sceneNames() {
+    const std::vector<SceneEntry>& entries = sceneCatalogue();
+    std::string names;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == entries.size() ? " or " : ", ";
+        names += entries[i].name;
+    }
+    return names;
+}
+
 constexpr std::string_view kValueOptions[] = {
-    "--size",  "--lang",    "--data-dir", "--resources", "--screenshot", "--frames",
-    "--seed",  "--time",    "--tap",      "--swipe",     "--scene",      "--mode",
-    "--items", "--country", "--remote",   "--installed", "--ad"};
+    "--size",   "--lang",      "--data-dir", "--resources", "--screenshot", "--frames", "--seed",
+    "--time",   "--tap",       "--swipe",    "--scene",     "--mode",       "--items",  "--country",
+    "--remote", "--installed", "--ad",       "--score",     "--coins"};
 
 bool takesValue(std::string_view name) {
     for (std::string_view known : kValueOptions) {
@@ -197,10 +209,13 @@ void applyValue(PlayerOptions& o, std::string_view name, std::string_view value)
     } else if (name == "--ad") {
         o.inputs.push_back(ad(value));
     } else if (name == "--scene") {
-        if (value != "app" && value != "sample" && value != "puzzle") {
-            throw BadValue{"app, sample or puzzle"};
+        if (findCatalogueScene(value) == nullptr) {
+            throw BadValue{sceneNames()};
         }
         o.scene = value == "app" ? std::string_view{} : value;
+    } else if (name == "--score" || name == "--coins") {
+        (name == "--score" ? o.score : o.coins) =
+            intIn(value, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
     } else if (name == "--mode") {
         o.mode = intIn(value, 0, kMaxMode, "a mode 0..2");
     } else if (name == "--items") {
@@ -275,8 +290,10 @@ const char* CommandLine::usage() {
            "  --lang ja|en          the device language (default: from the locale)\n"
            "  --data-dir DIR        folder of settings.db (default: $XDG_DATA_HOME/coincascade)\n"
            "  --resources DIR       the game data folder (default: found from the executable)\n"
-           "  --scene app|sample|puzzle  open one screen directly (default: app, the app's launch)\n"
+           "  --scene NAME          open one screen directly (default: app, the app's launch);\n"
+           "                        NAME is one of the scene catalogue's: app, sample, puzzle, ...\n"
            "  --mode N --items i,j  puzzle mode 0..2 and items 0..7 for the puzzle board\n"
+           "  --score N --coins N   the round's figures the result screens show\n"
            "  --country XX          the user's country (default: from the locale)\n"
            "  --remote KIND=VALUE   a remote configuration value, delivered when asked (repeatable)\n"
            "  --installed ID,ID     sibling apps that count as installed\n"

@@ -46,11 +46,14 @@ struct PlayerOptions {
     std::optional<std::int64_t> time;
     std::vector<ScriptedInput> inputs;
 
-    /// The screen opened directly: "" (the app's own launch), "sample", "puzzle".
+    /// The screen opened directly: "" (the app's own launch) or a name of the scene catalogue.
     std::string scene;
     /// Puzzle mode 0..2 and items 0..7 for the puzzle board (either opens the board directly).
     std::optional<int> mode;
     std::vector<int> items;
+    /// A round's score and coins, for the result screens.
+    int score = 0;
+    int coins = 0;
 
     /// Two capital letters; empty: from the locale.
     std::string country;

@@ -17,9 +17,8 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/sample/SampleScene.h"
 #include "engine/scene/Scene.h"
-#include "puzzle/GameLayer.h"
+#include "screens/SceneCatalogue.h"
 
 #include <sys/utsname.h>
 
@@ -210,12 +209,15 @@ bool DesktopPlayer::start() {
 void DesktopPlayer::launch() {
     // The app's own launch decides the first screen unless the command line opens one directly.
     const PlayerOptions& o = options_;
-    if (o.scene == "sample") {
-        AppDelegate::setFirstScene([] { return engine::Ref<engine::Scene>(engine::SampleScene::create()); });
-    } else if (o.scene == "puzzle" || o.mode || !o.items.empty()) {
-        const int mode = o.mode.value_or(0);
-        const std::vector<int> items = o.items;
-        AppDelegate::setFirstScene([mode, items] { return GameLayer::sceneWithInt(mode, items); });
+    // A mode or items alone open the puzzle board.
+    const std::string scene = o.scene.empty() && (o.mode || !o.items.empty()) ? "puzzle" : o.scene;
+    if (!scene.empty()) {
+        SceneArgs args;
+        args.mode = o.mode.value_or(0);
+        args.items = o.items;
+        args.score = o.score;
+        args.coins = o.coins;
+        AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });
     }
     for (const char* sheet : kSharedSheets) {
         if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {

@@ -1,4 +1,5 @@
 #include "desktop/CommandLine.h"
+#include "screens/SceneCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,12 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.items, (std::vector<int>{0, 3, 7}));
          }},
         {{"--scene", "app"}, [](const PlayerOptions& o) { EXPECT_TRUE(o.scene.empty()); }},
+        {{"--scene", "sample", "--score", "12345", "--coins=678"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.scene, "sample");
+             EXPECT_EQ(o.score, 12345);
+             EXPECT_EQ(o.coins, 678);
+         }},
         {{"--country", "jp"}, [](const PlayerOptions& o) { EXPECT_EQ(o.country, "JP"); }},
         {{"--remote", "1=com.example.next", "--remote", "2=Next = App"},
          [](const PlayerOptions& o) {
@@ -112,6 +119,14 @@ struct BadCase {
     const char* message;
 };
 
+TEST(CommandLine, EverySceneOfTheCatalogueCanBeOpened) {
+    for (const SceneEntry& entry : sceneCatalogue()) {
+        SCOPED_TRACE(entry.name);
+        const PlayerOptions o = parsed({"--scene", entry.name});
+        EXPECT_EQ(o.scene, entry.name == "app" ? "" : entry.name);
+    }
+}
+
 TEST(CommandLine, BadValuesAreNamedInTheError) {
     const BadCase cases[] = {
         {{"--size", "540"}, "bad value for --size: \"540\""},
@@ -128,7 +143,9 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--swipe", "1,2@3"}, "bad value for --swipe: \"1,2@3\""},
         {{"--ad", "popup@3"}, "bad value for --ad: \"popup@3\""},
         {{"--back@x"}, "bad value for --back: \"x\""},
-        {{"--scene", "title"}, "bad value for --scene: \"title\""},
+        {{"--scene", "nowhere"}, "bad value for --scene: \"nowhere\""},
+        {{"--score", "-5"}, "bad value for --score: \"-5\""},
+        {{"--coins", "many"}, "bad value for --coins: \"many\""},
         {{"--mode", "3"}, "bad value for --mode: \"3\""},
         {{"--items", "1,8"}, "bad value for --items: \"1,8\""},
         {{"--country", "JPN"}, "bad value for --country: \"JPN\""},

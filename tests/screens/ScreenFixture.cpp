@@ -1,0 +1,83 @@
+#include "tests/screens/ScreenFixture.h"
+
+#include "app/Host.h"
+#include "engine/core/Device.h"
+#include "engine/io/Resources.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
+#include "services/LocalizedString.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+void collectLabels(engine::Node& node, std::vector<engine::Label*>& out) {
+    if (auto* label = dynamic_cast<engine::Label*>(&node)) {
+        out.push_back(label);
+    }
+    for (const engine::Ref<engine::Node>& child : node.children()) {
+        collectLabels(*child, out);
+    }
+}
+
+} // namespace
+
+bool ScreenFixture::loadGameData() {
+    const char* env = std::getenv("GAME_RESOURCES");
+    const std::string folder = env != nullptr ? env : GAME_TEST_RESOURCES;
+    const auto& paths = engine::Resources::searchPaths();
+    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
+        engine::Resources::addSearchPath(folder);
+    }
+    for (const char* sheet :
+         {"tiles.plist", "tileset_with_padding.plist", "chara_running.plist", "chara_running_red.plist"}) {
+        if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScreenFixture::SetUp() {
+    EngineFixture::SetUp();
+    ASSERT_TRUE(loadGameData());
+    Host::setCurrent(&host_);
+    savedLanguage_ = engine::Device::language();
+    setLanguage("en");
+}
+
+void ScreenFixture::TearDown() {
+    EngineFixture::TearDown();
+    Host::setCurrent(nullptr);
+    setLanguage(savedLanguage_.c_str());
+}
+
+void ScreenFixture::setLanguage(const char* code) {
+    engine::Device::setLanguage(code);
+    LocalizedStringReset();
+}
+
+int ScreenFixture::hostCalls(std::string_view name) const {
+    return static_cast<int>(host_.callsTo(name).size());
+}
+
+std::vector<engine::Label*> ScreenFixture::labelsUnder(engine::Node& root) {
+    std::vector<engine::Label*> labels;
+    collectLabels(root, labels);
+    return labels;
+}
+
+engine::Label* ScreenFixture::findLabel(engine::Node& root, std::string_view text) {
+    for (engine::Label* label : labelsUnder(root)) {
+        if (label->getString() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+engine::Vec2 ScreenFixture::worldCentre(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}

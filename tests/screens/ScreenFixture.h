@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/RecordingHost.h"
+#include "engine/base/Vec2.h"
+#include "tests/support/EngineFixture.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+} // namespace engine
+
+/// The headless engine with the game's data (resource folder, shared sprite sheets), a recording
+/// host installed and the text table of a chosen language, for the screen tests.
+class ScreenFixture : public engine::EngineFixture {
+public:
+    /// Adds the game's resource folder to the search paths (once) and loads the shared sheets.
+    static bool loadGameData();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Switches the device language ("ja" or "en") and drops the loaded text table.
+    static void setLanguage(const char* code);
+
+    RecordingHost& host() { return host_; }
+    /// How many calls of `name` the host has seen.
+    int hostCalls(std::string_view name) const;
+
+    /// Every label in the subtree of `root`, in drawing order.
+    static std::vector<engine::Label*> labelsUnder(engine::Node& root);
+    /// The first label under `root` showing exactly `text`, or null.
+    static engine::Label* findLabel(engine::Node& root, std::string_view text);
+    /// The centre of `node`'s content in scene (design) points.
+    static engine::Vec2 worldCentre(const engine::Node& node);
+
+private:
+    RecordingHost host_;
+    std::string savedLanguage_;
+};
