@@ -1,6 +1,6 @@
 #include "tests/screens/ScreenFixture.h"
 
-#include "app/Host.h"
+#include "app/bridge/Host.h"
 #include "engine/core/Device.h"
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteFrameCache.h"

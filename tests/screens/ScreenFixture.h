@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RecordingHost.h"
+#include "app/bridge/RecordingHost.h"
 #include "engine/base/Vec2.h"
 #include "tests/support/EngineFixture.h"
 
