@@ -56,7 +56,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const std::string& driver) {
     DriverAllocations paused;
     // Without a display the offscreen driver is the only one that works, whatever the environment
     // asks for; it gives EGL contexts on Mesa's software rasteriser.
@@ -78,12 +78,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
     const int w = std::max(1, static_cast<int>(std::lround(framePixels.width)));
     const int h = std::max(1, static_cast<int>(std::lround(framePixels.height)));
     // The software renderer blends tinted geometry about ten times slower, so it comes last.
-    for (const char* driver : {"opengl", "opengles2", "software"}) {
-        int index = driverIndex(driver);
+    std::vector<std::string> drivers{"opengl", "opengles2", "software"};
+    if (!driver.empty()) {
+        drivers = {driver};
+    }
+    for (const std::string& name : drivers) {
+        int index = driverIndex(name.c_str());
         if (index < 0) {
             continue;
         }
-        const bool gl = std::strcmp(driver, "software") != 0;
+        const bool gl = name != "software";
         SDL_Window* window =
             SDL_CreateWindow("headless", 0, 0, w, h, SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0));
         if (!window) {
@@ -94,7 +98,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels) {
             SDL_DestroyWindow(window);
             continue;
         }
-        if (!gl) {
+        if (!gl && driver.empty()) {
             std::fprintf(stderr, "renderer: no OpenGL through EGL; using SDL's software renderer (slow)\n");
         }
         std::unique_ptr<SdlRenderer> made(new SdlRenderer(window, renderer, true, true));
@@ -121,17 +125,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
         std::fprintf(stderr, "renderer: cannot make a renderer for the window: %s\n", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<SdlRenderer> made(new SdlRenderer(window, renderer, false, false));
-    if (!made->ensureFrameTexture()) {
-        std::fprintf(stderr, "renderer: cannot make the frame texture: %s\n", SDL_GetError());
-        return nullptr;
-    }
-    return made;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, false, false));
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headless, bool ownsWindow)
     : window_(window), renderer_(renderer), context_(std::make_shared<Context>()), headless_(headless),
-      ownsWindow_(ownsWindow) {
+      ownsWindow_(ownsWindow), keepFrame_(headless), skipUnchanged_(false) {
     context_->renderer = renderer;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -153,11 +152,39 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+SdlRenderer::QuadPath SdlRenderer::quadPath() const {
+    if (quadPath_ != QuadPath::Automatic) {
+        return quadPath_;
+    }
+    return driver_ == "software" ? QuadPath::Copy : QuadPath::Geometry;
+}
+
+void SdlRenderer::setKeepFrame(bool keep) {
+    if (headless_ || keep == keepFrame_) {
+        return;
+    }
+    keepFrame_ = keep;
+    if (!keep && frame_) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    captureValid_ = false;
+    memory_.forget();
+}
+
 bool SdlRenderer::ensureFrameTexture() {
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         return false;
+    }
+    if (w != frameW_ || h != frameH_) {
+        memory_.forget();
+    }
+    if (!keepFrame_) {
+        frameW_ = w;
+        frameH_ = h;
+        return true;
     }
     if (frame_ && w == frameW_ && h == frameH_) {
         return true;
@@ -196,14 +223,10 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
 void SdlRenderer::render(const DrawList& list) {
     // The driver compiles its shaders on first use and keeps them.
     DriverAllocations paused;
+    lastDrawn_ = false;
     if (!ensureFrameTexture()) {
         return;
     }
-    captureValid_ = false;
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     // Show-all: the design area at one uniform scale, centred; the rest stays black.
     View view;
@@ -211,6 +234,21 @@ void SdlRenderer::render(const DrawList& list) {
     Size design = View::shared().designSize();
     view.setDesignResolution(design.width, design.height);
     const Rect vp = view.viewportPixels();
+    if (skipUnchanged_ && memory_.matches(list, vp)) {
+        ++skipped_;
+        return;
+    }
+    if (skipUnchanged_) {
+        memory_.remember(list, vp);
+    }
+    ++drawn_;
+    lastDrawn_ = true;
+    captureValid_ = false;
+
+    SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     const float s = view.scale();
     SDL_Rect clip{static_cast<int>(std::lround(vp.minX())), static_cast<int>(std::lround(vp.minY())),
                   static_cast<int>(std::lround(vp.size.width)),
@@ -227,34 +265,11 @@ void SdlRenderer::render(const DrawList& list) {
         positions_[2 * i + 1] = top - vertices[i].y * s;
     }
 
-    const std::vector<std::uint32_t>& indices = list.indices();
+    const bool copies = quadPath() == QuadPath::Copy;
     for (const DrawBatch& batch : list.batches()) {
-        if (batch.indexCount == 0) {
-            continue;
+        if (batch.indexCount != 0) {
+            drawBatch(list, batch, copies);
         }
-        // SDL checks every vertex it is given, so each call gets only its batch's own range.
-        const std::uint32_t* first = indices.data() + batch.firstIndex;
-        auto [lo, hi] = std::minmax_element(first, first + batch.indexCount);
-        const std::uint32_t base = *lo;
-        indices_.resize(batch.indexCount);
-        for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
-            indices_[i] = first[i] - base;
-        }
-        SDL_Texture* texture = nullptr;
-        if (batch.texture) {
-            texture = textureFor(batch.texture);
-            if (!texture) {
-                continue;
-            }
-            SDL_SetTextureBlendMode(texture, sdlBlend(batch.blend));
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch.blend));
-        }
-        const Vertex* v = vertices.data() + base;
-        SDL_RenderGeometryRaw(renderer_, texture, positions_.data() + 2 * base, 2 * sizeof(float),
-                              reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex), &v->u,
-                              sizeof(Vertex), static_cast<int>(*hi - base + 1), indices_.data(),
-                              static_cast<int>(batch.indexCount), sizeof(std::uint32_t));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -267,16 +282,115 @@ void SdlRenderer::render(const DrawList& list) {
             glFinish_();
         }
     } else {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        if (keepFrame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
     }
+}
+
+void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool copies) {
+    SDL_Texture* texture = nullptr;
+    int textureW = 0;
+    int textureH = 0;
+    if (batch.texture) {
+        texture = textureFor(batch.texture);
+        if (!texture) {
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, sdlBlend(batch.blend));
+        textureW = batch.texture->width();
+        textureH = batch.texture->height();
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch.blend));
+    }
+    if (!copies) {
+        drawGeometry(texture, list, batch.firstIndex, batch.indexCount);
+        return;
+    }
+
+    // Quad by quad: rectangles as copies or fills, runs of anything else as one geometry call,
+    // in the list's order so that overlaps come out the same.
+    const std::vector<Vertex>& vertices = list.vertices();
+    const std::vector<std::uint32_t>& indices = list.indices();
+    const std::uint32_t end = batch.firstIndex + batch.indexCount;
+    std::uint32_t run = batch.firstIndex;
+    for (std::uint32_t i = batch.firstIndex; i + 6 <= end; i += 6) {
+        const std::uint32_t b = indices[i];
+        const bool quad = indices[i + 1] == b + 1 && indices[i + 2] == b + 2 && indices[i + 3] == b &&
+                          indices[i + 4] == b + 2 && indices[i + 5] == b + 3;
+        if (!quad) {
+            continue;
+        }
+        const Vec2 pixels[4] = {{positions_[2 * b], positions_[2 * b + 1]},
+                                {positions_[2 * b + 2], positions_[2 * b + 3]},
+                                {positions_[2 * b + 4], positions_[2 * b + 5]},
+                                {positions_[2 * b + 6], positions_[2 * b + 7]}};
+        const QuadShape shape = classifyQuad(vertices.data() + b, pixels, textureW, textureH);
+        if (!shape.rect) {
+            continue;
+        }
+        if (run < i) {
+            drawGeometry(texture, list, run, i - run);
+        }
+        drawRect(texture, shape);
+        run = i + 6;
+    }
+    if (run < end) {
+        drawGeometry(texture, list, run, end - run);
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+void SdlRenderer::drawGeometry(SDL_Texture* texture, const DrawList& list, std::uint32_t firstIndex,
+                               std::uint32_t count) {
+    // SDL checks every vertex it is given, so each call gets only its own range.
+    const std::uint32_t* first = list.indices().data() + firstIndex;
+    auto [lo, hi] = std::minmax_element(first, first + count);
+    const std::uint32_t base = *lo;
+    indices_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        indices_[i] = first[i] - base;
+    }
+    const Vertex* v = list.vertices().data() + base;
+    SDL_RenderGeometryRaw(renderer_, texture, positions_.data() + 2 * base, 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex), &v->u,
+                          sizeof(Vertex), static_cast<int>(*hi - base + 1), indices_.data(),
+                          static_cast<int>(count), sizeof(std::uint32_t));
+}
+
+void SdlRenderer::drawRect(SDL_Texture* texture, const QuadShape& shape) {
+    const SDL_FRect dst{shape.x, shape.y, shape.width, shape.height};
+    const Color4 c = shape.color;
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_Rect src{shape.sourceX, shape.sourceY, shape.sourceWidth, shape.sourceHeight};
+    if (shape.upright()) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
+    const int flip = (shape.flipX ? SDL_FLIP_HORIZONTAL : 0) | (shape.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, shape.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 bool SdlRenderer::capture() {
     DriverAllocations paused;
     if (captureValid_) {
         return true;
+    }
+    if (!keepFrame_ || !frame_) {
+        std::fprintf(stderr, "renderer: the frame is not kept for reading back\n");
+        return false;
     }
     captured_.assign(static_cast<std::size_t>(frameW_) * static_cast<std::size_t>(frameH_) * 4u, 0);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);

@@ -3,6 +3,8 @@
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMemory.h"
+#include "engine/render/QuadShape.h"
 
 #include <SDL.h>
 
@@ -13,12 +15,17 @@
 
 namespace engine {
 
-/// Draws each frame's draw list with SDL2 (`SDL_RenderGeometryRaw`, one call per batch).
+/// Draws each frame's draw list with SDL2.
 ///
 /// The design area (the design resolution of `View::shared()`) is scaled uniformly into the
-/// output and centred, with black bars where the shapes differ (show-all). Every frame is drawn
-/// into an off-screen frame texture of the output size, which can be read back (`readPixel`,
-/// `savePng`); a window renderer then copies it to the window and presents it.
+/// output and centred, with black bars where the shapes differ (show-all): the bars are the
+/// cleared output outside a clip rectangle, not a second pass. A headless renderer draws into an
+/// off-screen frame texture that can be read back (`readPixel`, `savePng`); a window renderer
+/// draws straight into the window unless read-back is asked for (`setKeepFrame`).
+///
+/// Each quad goes the cheapest way its backend offers (`QuadPath`). A frame whose draw list is
+/// the same as the last drawn one is not drawn again when `setSkipUnchanged` is on: the output
+/// still shows it, and the caller need only wait for the next step instead of presenting.
 ///
 /// Textures get their GPU copy on first use; it lives with the `Texture` (released when the
 /// texture dies) and is made again if another renderer draws the texture. Main thread only.
@@ -27,10 +34,17 @@ public:
     /// A renderer with no display: SDL's offscreen video driver and a hidden `framePixels` window,
     /// with the OpenGL renderer over EGL (else OpenGL ES 2; SDL's software renderer only as the last
     /// fallback, announced on stderr). Null, after one line on stderr, when none can be made.
-    static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels);
+    /// `driver` names one SDL render driver to use instead ("opengl", "software", ...).
+    static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels, const std::string& driver = {});
     /// A renderer for `window` (borrowed; it must outlive the renderer): accelerated with vsync,
     /// else SDL's software renderer. Null, after one line on stderr, when none can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+
+    /// How quads reach SDL. `Geometry` sends every quad as triangles; `Copy` sends an upright or
+    /// turned rectangle of one colour as a texture copy or a fill and only the rest as triangles.
+    /// `Automatic` picks per backend what measured fastest: copies on SDL's software renderer,
+    /// whose triangle rasteriser is slow, triangles on the GPU drivers, which batch either way.
+    enum class QuadPath { Automatic, Geometry, Copy };
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -40,14 +54,32 @@ public:
     /// presents the frame, a headless one waits until the driver has drawn it.
     void render(const DrawList& list) override;
 
+    void setQuadPath(QuadPath path) { quadPath_ = path; }
+    /// The path in use once `Automatic` is resolved for this backend.
+    QuadPath quadPath() const;
+
+    /// Skip drawing a frame that would show the same picture as the last one drawn.
+    void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    /// The output lost or may have lost its picture (the window was exposed, resized or
+    /// refocused, or something else drew into it): the next frame is drawn whatever it holds.
+    void invalidate() { memory_.forget(); }
+    /// A window renderer draws into a frame texture that it then copies to the window, so that
+    /// the frame can be read back. Headless renderers always keep their frame.
+    void setKeepFrame(bool keep);
+    /// Frames drawn and frames skipped as unchanged since the renderer was made.
+    std::size_t framesDrawn() const { return drawn_; }
+    std::size_t framesSkipped() const { return skipped_; }
+    /// Whether the last `render` call drew (false: skipped as unchanged, or nothing to draw into).
+    bool lastFrameDrawn() const { return lastDrawn_; }
+
     /// The output size in pixels.
     Size frameSize() const { return {static_cast<float>(frameW_), static_cast<float>(frameH_)}; }
     /// The SDL render driver in use ("opengl", "opengles2", "software", ...).
     const std::string& driverName() const { return driver_; }
     bool isHeadless() const { return headless_; }
 
-    /// The pixel at (x, y) of the last frame, from the top-left corner; transparent black outside.
-    /// The frame is read back once per rendered frame, on the first call.
+    /// The pixel at (x, y) of the last frame, from the top-left corner; transparent black outside
+    /// or when the frame is not kept. The frame is read back once per drawn frame, on the first call.
     Color4 readPixel(int x, int y);
     /// Saves the last frame as a PNG file. False, after one line on stderr, when it cannot.
     bool savePng(const std::string& path);
@@ -69,6 +101,10 @@ private:
     bool ensureFrameTexture();
     SDL_Texture* textureFor(const Texture* texture);
     bool capture();
+    void drawBatch(const DrawList& list, const DrawBatch& batch, bool copies);
+    void drawGeometry(SDL_Texture* texture, const DrawList& list, std::uint32_t firstIndex,
+                      std::uint32_t count);
+    void drawRect(SDL_Texture* texture, const QuadShape& shape);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -80,6 +116,13 @@ private:
     int frameW_ = 0;
     int frameH_ = 0;
     std::size_t uploads_ = 0;
+    QuadPath quadPath_ = QuadPath::Automatic;
+    bool keepFrame_;
+    bool skipUnchanged_;
+    FrameMemory memory_;
+    std::size_t drawn_ = 0;
+    std::size_t skipped_ = 0;
+    bool lastDrawn_ = false;
     std::vector<float> positions_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint8_t> captured_;

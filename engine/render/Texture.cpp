@@ -10,6 +10,12 @@ namespace engine {
 
 namespace {
 
+// Textures are made on the main thread only.
+std::uint64_t nextSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 // Copies any SDL surface into tightly packed RGBA bytes (R first in memory).
 Ref<Texture> fromSurface(SDL_Surface* loaded, std::string_view sourceName) {
     if (!loaded) {
@@ -58,7 +64,7 @@ Ref<Texture> Texture::decode(const std::vector<std::uint8_t>& fileBytes, std::st
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), serial_(nextSerial()) {}
 
 Texture::~Texture() = default;
 

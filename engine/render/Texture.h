@@ -44,6 +44,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
     Color4 pixelAt(int x, int y) const;
+    /// A number no other texture of this process has had, so a renderer can tell a new texture
+    /// from one it drew before even when the new one reuses a freed one's address.
+    std::uint64_t serial() const { return serial_; }
 
     /// For renderers only: the handle attached by the renderer that drew this texture last, or
     /// null. Setting a new one releases the old one.
@@ -54,6 +57,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t serial_;
     mutable std::unique_ptr<Handle> handle_;
 };
 
