@@ -163,6 +163,10 @@ bool DesktopPlayer::setUpWindow() {
         return false;
     }
     renderer_ = engine::SdlRenderer::createForWindow(window_);
+    // A window draws straight into itself; a screenshot needs the frame kept for reading back.
+    if (renderer_ != nullptr && !options_.screenshot.empty()) {
+        renderer_->setKeepFrame(true);
+    }
     return renderer_ != nullptr;
 }
 
