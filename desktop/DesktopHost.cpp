@@ -135,6 +135,10 @@ const std::map<std::string_view, DesktopHost::Method>& DesktopHost::methods() {
         {"copyText", {kTwoTexts, &DesktopHost::copyText}},
         {"commonShare", {kTwoTexts, &DesktopHost::commonShare}},
         {"exitApp", {kVoid, &DesktopHost::exitApp}},
+        {"isIdfaAvailable", {kBool, &DesktopHost::isIdfaAvailable}},
+        {"isATTStatusNotDetermined", {kBool, &DesktopHost::isATTStatusNotDetermined}},
+        {"showATTDialog", {kVoid, &DesktopHost::showATTDialog}},
+        {"goATTSetting", {kVoid, &DesktopHost::goATTSetting}},
     };
     return table;
 }
@@ -472,5 +476,25 @@ HostResult DesktopHost::commonShare(const std::vector<HostArg>& args) {
 HostResult DesktopHost::exitApp(const std::vector<HostArg>&) {
     say("exit asked");
     exit_ = true;
+    return none();
+}
+
+HostResult DesktopHost::isIdfaAvailable(const std::vector<HostArg>&) {
+    return answer(trackingDecided_);
+}
+
+HostResult DesktopHost::isATTStatusNotDetermined(const std::vector<HostArg>&) {
+    return answer(!trackingDecided_);
+}
+
+HostResult DesktopHost::showATTDialog(const std::vector<HostArg>&) {
+    say(trackingDecided_ ? "tracking permission dialog (already decided)"
+                         : "tracking permission dialog: allowed");
+    trackingDecided_ = true;
+    return none();
+}
+
+HostResult DesktopHost::goATTSetting(const std::vector<HostArg>&) {
+    say("the app's settings page (tracking permission)");
     return none();
 }

@@ -102,6 +102,9 @@ public:
     bool isHeadless() const { return config_.headless; }
     /// True once the game asked to close the app.
     bool exitRequested() const { return exit_; }
+    /// The tracking permission, asked only on a platform that has one: undecided until the game
+    /// shows the permission dialog, which the desktop answers at once with "allowed".
+    bool isTrackingDecided() const { return trackingDecided_; }
 
 private:
     struct Shown {
@@ -151,6 +154,10 @@ private:
     HostResult copyText(const std::vector<HostArg>&);
     HostResult commonShare(const std::vector<HostArg>&);
     HostResult exitApp(const std::vector<HostArg>&);
+    HostResult isIdfaAvailable(const std::vector<HostArg>&);
+    HostResult isATTStatusNotDetermined(const std::vector<HostArg>&);
+    HostResult showATTDialog(const std::vector<HostArg>&);
+    HostResult goATTSetting(const std::vector<HostArg>&);
 
     Config config_;
     UrlOpener& opener_;
@@ -159,6 +166,7 @@ private:
     bool rectangle_ = false;
     bool remotePending_ = false;
     bool exit_ = false;
+    bool trackingDecided_ = false;
     std::deque<Shown> modals_;
     std::string toast_;
     double toastSeconds_ = 0.0;

@@ -1,6 +1,7 @@
 #include "app/bridge/AppPlatform.h"
 
 #include "app/bridge/HostCall.h"
+#include "engine/core/Device.h"
 
 #include <cstdint>
 
@@ -13,6 +14,10 @@ constexpr const char* kVoid = "()V";
 constexpr const char* kText = "()Ljava/lang/String;";
 constexpr const char* kTakesText = "(Ljava/lang/String;)V";
 constexpr const char* kTakesTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
+
+bool onAndroid() {
+    return engine::Device::platform() == engine::Device::kAndroid;
+}
 
 } // namespace
 
@@ -81,4 +86,24 @@ void AppPlatform::commonShare(const char* text, const char* imagePath) {
 
 void AppPlatform::exitApp() {
     HostCall::run("exitApp", kVoid);
+}
+
+bool AppPlatform::isIdfaAvailable() {
+    return onAndroid() || HostCall::answerBool("isIdfaAvailable", "()Z");
+}
+
+bool AppPlatform::isATTStatusNotDetermined() {
+    return !onAndroid() && HostCall::answerBool("isATTStatusNotDetermined", "()Z");
+}
+
+void AppPlatform::showATTDialog() {
+    if (!onAndroid()) {
+        HostCall::run("showATTDialog", kVoid);
+    }
+}
+
+void AppPlatform::goATTSetting() {
+    if (!onAndroid()) {
+        HostCall::run("goATTSetting", kVoid);
+    }
 }

@@ -35,8 +35,12 @@ public:
     static void convertSavedDataToVer2() {}
     static void registerRemoteNotification() {}
     static float getSafeareaBottomY() { return 0.0f; }
-    static bool isIdfaAvailable() { return true; }
-    static bool isATTStatusNotDetermined() { return false; }
-    static void showATTDialog() {}
-    static void goATTSetting() {}
+
+    // Tracking permission. On Android (`engine::Device::platform()`) these make no host call and
+    // answer that tracking is available and decided. On a platform with a tracking-permission
+    // system they ask the host's method of the same name; a missing method answers false.
+    static bool isIdfaAvailable();          // "()Z"
+    static bool isATTStatusNotDetermined(); // "()Z"
+    static void showATTDialog();            // "()V"
+    static void goATTSetting();             // "()V"
 };

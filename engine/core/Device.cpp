@@ -11,6 +11,11 @@ std::optional<std::string>& chosen() {
     return code;
 }
 
+std::string& chosenPlatform() {
+    static std::string name;
+    return name;
+}
+
 std::string fromLocale() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
@@ -32,7 +37,11 @@ void Device::setLanguage(std::string code) {
 }
 
 std::string Device::platform() {
-    return "android";
+    return chosenPlatform().empty() ? kAndroid : chosenPlatform();
+}
+
+void Device::setPlatform(std::string name) {
+    chosenPlatform() = std::move(name);
 }
 
 } // namespace engine

@@ -11,9 +11,13 @@ public:
     /// unless set.
     static std::string language();
     static void setLanguage(std::string code);
-    /// The platform's name: "android" for the phone build and the desktop player alike, because the
-    /// game follows its Android branches everywhere.
+    /// The platform's name: "android" unless set. The game follows its Android branches there and
+    /// its other branches (tracking permission, texts) on any other platform, e.g. "ios".
     static std::string platform();
+    /// Sets the platform's name; an empty name restores "android".
+    static void setPlatform(std::string name);
+    /// The name the engine answers when none is set.
+    static constexpr const char* kAndroid = "android";
 };
 
 } // namespace engine

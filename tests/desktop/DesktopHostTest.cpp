@@ -4,6 +4,7 @@
 #include "app/bridge/AppPlatform.h"
 
 #include "desktop/UrlOpener.h"
+#include "engine/core/Device.h"
 #include "engine/core/View.h"
 #include "services/Helper.h"
 #include "tests/support/EngineFixture.h"
@@ -284,6 +285,22 @@ TEST_F(DesktopHostTest, ExitAppAsksThePlayerToClose) {
     EXPECT_FALSE(host.exitRequested());
     AppPlatform::exitApp();
     EXPECT_TRUE(host.exitRequested());
+}
+
+// Off Android the tracking permission is the host's: undecided until the dialog is shown once.
+TEST_F(DesktopHostTest, TrackingPermissionIsDecidedByItsDialog) {
+    engine::Device::setPlatform("ios");
+    DesktopHost& host = makeHost();
+    EXPECT_FALSE(AppPlatform::isIdfaAvailable());
+    EXPECT_TRUE(AppPlatform::isATTStatusNotDetermined());
+    AppPlatform::goATTSetting();
+    EXPECT_FALSE(host.isTrackingDecided());
+    AppPlatform::showATTDialog();
+    EXPECT_TRUE(host.isTrackingDecided());
+    EXPECT_TRUE(AppPlatform::isIdfaAvailable());
+    EXPECT_FALSE(AppPlatform::isATTStatusNotDetermined());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("allowed"), std::string::npos) << lines[1];
 }
 
 } // namespace

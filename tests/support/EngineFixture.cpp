@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameScratch.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,7 @@ void EngineFixture::SetUp() {
     FrameScratch::clear();
     Random::seed(kSeed);
     Clock::set(kStartTime);
+    Device::setPlatform({});
 
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
@@ -50,6 +52,8 @@ void EngineFixture::TearDown() {
     AudioEngine::end();
     audio_ = nullptr;
     Clock::useSystem();
+    // A test of another platform's branch must not leave it set for the next test.
+    Device::setPlatform({});
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

@@ -3,6 +3,7 @@
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "app/bridge/RecordingHost.h"
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameScratch.h"
 
@@ -18,6 +19,7 @@ class AppPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override { Host::setCurrent(&host); }
     void TearDown() override {
+        engine::Device::setPlatform({});
         Host::setCurrent(nullptr);
         engine::FrameScratch::clear();
     }
@@ -119,6 +121,57 @@ TEST_F(AppPlatformTest, DoNothingOperationsHaveFixedResultsAndCallNoHost) {
     EXPECT_TRUE(AppPlatform::isIdfaAvailable());
     EXPECT_FALSE(AppPlatform::isATTStatusNotDetermined());
     EXPECT_TRUE(host.calls().empty());
+}
+
+// Where the platform has its own tracking permission, the four tracking operations are the host's.
+TEST_F(AppPlatformTest, TrackingOperationsAskTheHostOnlyOffAndroid) {
+    const struct {
+        const char* platform;
+        bool scripted;
+        bool hostAnswer;
+        bool available;
+        bool undecided;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"android", true, false, true, false, {}},
+        {"ios",
+         true,
+         false,
+         false,
+         false,
+         {"isIdfaAvailable", "isATTStatusNotDetermined", "showATTDialog", "goATTSetting"}},
+        {"ios",
+         true,
+         true,
+         true,
+         true,
+         {"isIdfaAvailable", "isATTStatusNotDetermined", "showATTDialog", "goATTSetting"}},
+        {"ios",
+         false,
+         true,
+         false,
+         false,
+         {"isIdfaAvailable", "isATTStatusNotDetermined", "showATTDialog", "goATTSetting"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + (c.scripted ? " scripted " : " missing ") +
+                     (c.hostAnswer ? "true" : "false"));
+        RecordingHost scripted;
+        Host::setCurrent(&scripted);
+        scripted.lackAll(!c.scripted);
+        scripted.answer("isIdfaAvailable", c.hostAnswer);
+        scripted.answer("isATTStatusNotDetermined", c.hostAnswer);
+        engine::Device::setPlatform(c.platform);
+        EXPECT_EQ(AppPlatform::isIdfaAvailable(), c.available);
+        EXPECT_EQ(AppPlatform::isATTStatusNotDetermined(), c.undecided);
+        AppPlatform::showATTDialog();
+        AppPlatform::goATTSetting();
+        EXPECT_EQ(scripted.callNames(), c.calls);
+        for (const RecordingHost::Call& call : scripted.calls()) {
+            EXPECT_EQ(call.descriptor, call.name.rfind("is", 0) == 0 ? "()Z" : "()V") << call.name;
+        }
+        Host::setCurrent(&host);
+    }
 }
 
 TEST_F(AppPlatformTest, StoreAndHomepageOpenHelpersAddresses) {
