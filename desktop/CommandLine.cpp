@@ -149,6 +149,13 @@ std::vector<std::string> installed(std::string_view text) {
     return ids;
 }
 
+std::string path(std::string_view text) {
+    if (text.empty()) {
+        throw BadValue{"a path"};
+    }
+    return std::string(text);
+}
+
 // "a, b or c" of the catalogue's scene names.
 std::string sceneNames() {
     const std::vector<SceneEntry>& entries = sceneCatalogue();
@@ -160,75 +167,130 @@ std::string sceneNames() {
     return names;
 }
 
-constexpr std::string_view kValueOptions[] = {
-    "--size",   "--lang",      "--data-dir", "--resources", "--screenshot", "--frames", "--seed",
-    "--time",   "--tap",       "--swipe",    "--scene",     "--mode",       "--items",  "--country",
-    "--remote", "--installed", "--ad",       "--score",     "--coins"};
-
-bool takesValue(std::string_view name) {
-    for (std::string_view known : kValueOptions) {
-        if (name == known) {
-            return true;
-        }
+std::string scene(std::string_view text) {
+    if (findCatalogueScene(text) == nullptr) {
+        throw BadValue{sceneNames()};
     }
-    return false;
+    return text == "app" ? std::string() : std::string(text);
 }
 
-// Applies one option that takes a value (one of kValueOptions).
-void applyValue(PlayerOptions& o, std::string_view name, std::string_view value) {
-    if (name == "--size") {
-        o.size = frameSize(value);
-    } else if (name == "--lang") {
-        if (value != "ja" && value != "en") {
-            throw BadValue{"ja or en"};
-        }
-        o.language = value;
-    } else if (name == "--data-dir" || name == "--resources" || name == "--screenshot") {
-        if (value.empty()) {
-            throw BadValue{"a path"};
-        }
-        (name == "--data-dir" ? o.dataDir : name == "--resources" ? o.resources : o.screenshot) = value;
-    } else if (name == "--frames") {
-        o.frames = intIn(value, 1, std::numeric_limits<int>::max(), "a frame count >= 1");
-    } else if (name == "--seed") {
-        std::optional<std::uint32_t> seed = parseNumber<std::uint32_t>(value);
-        if (!seed) {
-            throw BadValue{"a whole number 0..4294967295"};
-        }
-        o.seed = seed;
-    } else if (name == "--time") {
-        std::optional<std::int64_t> time = parseNumber<std::int64_t>(value);
-        if (!time || *time < 0) {
-            throw BadValue{"seconds since 1970, >= 0"};
-        }
-        o.time = time;
-    } else if (name == "--tap") {
-        o.inputs.push_back(tap(value));
-    } else if (name == "--swipe") {
-        o.inputs.push_back(swipe(value));
-    } else if (name == "--ad") {
-        o.inputs.push_back(ad(value));
-    } else if (name == "--scene") {
-        if (findCatalogueScene(value) == nullptr) {
-            throw BadValue{sceneNames()};
-        }
-        o.scene = value == "app" ? std::string_view{} : value;
-    } else if (name == "--score" || name == "--coins") {
-        (name == "--score" ? o.score : o.coins) =
-            intIn(value, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
-    } else if (name == "--mode") {
-        o.mode = intIn(value, 0, kMaxMode, "a mode 0..2");
-    } else if (name == "--items") {
-        o.items = items(value);
-    } else if (name == "--country") {
-        o.country = country(value);
-    } else if (name == "--remote") {
-        o.remote.push_back(remote(value));
-    } else if (name == "--installed") {
-        for (std::string& id : installed(value)) {
-            o.installed.push_back(std::move(id));
+// One option: its name, what its value looks like (empty for a flag, "@F" for a name glued to a
+// frame number: --back@F), the help text (lines after the first are continued under it) and
+// what it sets.
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    void (*apply)(PlayerOptions&, std::string_view);
+};
+
+// Every option, in the order --help lists them. A new option is one row here.
+const Option kOptions[] = {
+    {"--size", "WxH", "frame (window) size in pixels (default: 540x960 fitted to the screen)",
+     [](PlayerOptions& o, std::string_view v) { o.size = frameSize(v); }},
+    {"--lang", "ja|en", "the device language (default: from the locale)",
+     [](PlayerOptions& o, std::string_view v) {
+         if (v != "ja" && v != "en") {
+             throw BadValue{"ja or en"};
+         }
+         o.language = v;
+     }},
+    {"--data-dir", "DIR",
+     "folder of settings.db (default: $XDG_DATA_HOME/coincascade, else\n"
+     "~/.local/share/coincascade; headless: a new temporary folder)",
+     [](PlayerOptions& o, std::string_view v) { o.dataDir = path(v); }},
+    {"--resources", "DIR", "the game data folder (default: found from the executable)",
+     [](PlayerOptions& o, std::string_view v) { o.resources = path(v); }},
+    {"--scene", "NAME",
+     "open one screen directly (default: app, the app's launch); NAME is\none of the scene catalogue's: app, "
+     "sample, puzzle, ...",
+     [](PlayerOptions& o, std::string_view v) { o.scene = scene(v); }},
+    {"--mode", "N", "puzzle mode 0..2 (opens the puzzle board)",
+     [](PlayerOptions& o, std::string_view v) { o.mode = intIn(v, 0, kMaxMode, "a mode 0..2"); }},
+    {"--items", "I,J", "puzzle items 0..7 (opens the puzzle board)",
+     [](PlayerOptions& o, std::string_view v) { o.items = items(v); }},
+    {"--score", "N", "the round's score the result screens show",
+     [](PlayerOptions& o, std::string_view v) {
+         o.score = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
+     }},
+    {"--coins", "N", "the round's coins the result screens show",
+     [](PlayerOptions& o, std::string_view v) {
+         o.coins = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
+     }},
+    {"--country", "XX", "the user's country (default: from LC_ALL or LANG, ja_JP.UTF-8 -> JP)",
+     [](PlayerOptions& o, std::string_view v) { o.country = country(v); }},
+    {"--remote", "KIND=VALUE",
+     "a remote configuration value, delivered the frame after the game asks\n"
+     "(repeatable; kind 1 the newest app's id, 2 its name)",
+     [](PlayerOptions& o, std::string_view v) { o.remote.push_back(remote(v)); }},
+    {"--installed", "ID,ID", "sibling apps that count as installed",
+     [](PlayerOptions& o, std::string_view v) {
+         for (std::string& id : installed(v)) {
+             o.installed.push_back(std::move(id));
+         }
+     }},
+    {"--headless", "", "no window and no display: exactly 1/60 s per frame, then exit",
+     [](PlayerOptions& o, std::string_view) { o.headless = true; }},
+    {"--frames", "N", "frames to run (headless default 120; a window closes after N if given)",
+     [](PlayerOptions& o, std::string_view v) {
+         o.frames = intIn(v, 1, std::numeric_limits<int>::max(), "a frame count >= 1");
+     }},
+    {"--screenshot", "FILE", "save the last frame as a PNG",
+     [](PlayerOptions& o, std::string_view v) { o.screenshot = path(v); }},
+    {"--seed", "S", "seed the random source",
+     [](PlayerOptions& o, std::string_view v) {
+         std::optional<std::uint32_t> seed = parseNumber<std::uint32_t>(v);
+         if (!seed) {
+             throw BadValue{"a whole number 0..4294967295"};
+         }
+         o.seed = seed;
+     }},
+    {"--time", "T", "set the clock (seconds since 1970; it then moves on one second per\n60 frames)",
+     [](PlayerOptions& o, std::string_view v) {
+         std::optional<std::int64_t> time = parseNumber<std::int64_t>(v);
+         if (!time || *time < 0) {
+             throw BadValue{"seconds since 1970, >= 0"};
+         }
+         o.time = time;
+     }},
+    {"--tap", "X,Y@F", "tap at design point X,Y (origin bottom-left) at frame F",
+     [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(tap(v)); }},
+    {"--swipe", "X1,Y1:X2,Y2@F", "press at frame F, move over 10 frames, release",
+     [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(swipe(v)); }},
+    {"--back", "@F", "the back key at frame F",
+     [](PlayerOptions& o, std::string_view v) {
+         o.inputs.push_back({ScriptedInput::Kind::Back,
+                             intIn(v, 0, std::numeric_limits<int>::max(), "a frame number >= 0 after '@'"),
+                             {},
+                             {}});
+     }},
+    {"--ad", "KIND@F",
+     "ask the host at frame F, as the game would, for: banner, rectangle,\ninterstitial, video or "
+     "leaderboard",
+     [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(ad(v)); }},
+    {"--version", "", "print the version and exit",
+     [](PlayerOptions& o, std::string_view) { o.version = true; }},
+    {"--help", "", "print this help and exit", [](PlayerOptions& o, std::string_view) { o.help = true; }},
+};
+
+// The keys of a window, listed after the options.
+constexpr std::string_view kKeys = "keys (in a window):\n"
+                                   "  mouse, left button    the finger\n"
+                                   "  Escape, Backspace     the back key\n"
+                                   "  Left, Right           tilt the phone (-1 g / +1 g on x while held)\n";
+
+const Option* find(std::string_view name) {
+    for (const Option& option : kOptions) {
+        if (option.name == name) {
+            return &option;
         }
     }
+    return nullptr;
+}
+
+std::string badValue(std::string_view name, std::string_view value, const BadValue& bad) {
+    return "bad value for " + std::string(name) + ": \"" + std::string(value) + "\" (expected " +
+           bad.expected + "; see --help)";
 }
 
 } // namespace
@@ -236,74 +298,63 @@ void applyValue(PlayerOptions& o, std::string_view name, std::string_view value)
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     PlayerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--headless") {
-            options.headless = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        std::string_view name = arg;
-        std::string_view value;
-        bool hasValue = false;
-        if (arg.starts_with("--back@")) {
-            try {
-                options.inputs.push_back(
-                    {ScriptedInput::Kind::Back, atFrame(arg, "--back@FRAME").second, {}, {}});
-            } catch (const BadValue& bad) {
-                return "bad value for --back: \"" + std::string(arg.substr(7)) + "\" (expected " +
-                       bad.expected + ")";
-            }
-            continue;
-        }
-        if (std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        } else if (i + 1 < args.size()) {
-            value = args[i + 1];
-        }
-        if (!takesValue(name)) {
+        const std::string_view arg = args[i] == "-h" ? std::string_view("--help") : std::string_view(args[i]);
+        // The name ends at the first '=' or '@' of a long option: --size=540x960, --back@7.
+        const std::size_t end = arg.starts_with("--") ? arg.find_first_of("=@") : std::string_view::npos;
+        const std::string_view name = arg.substr(0, end);
+        const char separator = end == std::string_view::npos ? '\0' : arg[end];
+        std::string_view value = end == std::string_view::npos ? std::string_view() : arg.substr(end + 1);
+
+        const Option* option = find(name);
+        if (option == nullptr) {
             return "unknown option \"" + std::string(name) + "\" (see --help)";
         }
-        if (!hasValue && i + 1 >= args.size()) {
-            return "missing value for " + std::string(name);
+        const std::string shown(name);
+        const bool flag = option->value.empty();
+        const bool atFrame = option->value.starts_with('@');
+        if (atFrame != (separator == '@')) {
+            return atFrame ? "option " + shown + " is written " + shown + std::string(option->value) +
+                                 " (see --help)"
+                           : "unknown option \"" + std::string(arg) + "\" (see --help)";
+        }
+        if (flag && separator != '\0') {
+            return "option " + shown + " takes no value (see --help)";
+        }
+        if (!flag && separator == '\0') {
+            if (i + 1 >= args.size()) {
+                return "missing value for " + shown + " (see --help)";
+            }
+            value = args[++i];
         }
         try {
-            applyValue(options, name, value);
+            option->apply(options, value);
         } catch (const BadValue& bad) {
-            return "bad value for " + std::string(name) + ": \"" + std::string(value) + "\" (expected " +
-                   bad.expected + ")";
-        }
-        if (!hasValue) {
-            ++i;
+            return badValue(name, value, bad);
         }
     }
     return options;
 }
 
-const char* CommandLine::usage() {
-    return "usage: coincascade [options]\n"
-           "  --size WxH            frame (window) size in pixels (default: 540x960 fitted to the screen)\n"
-           "  --lang ja|en          the device language (default: from the locale)\n"
-           "  --data-dir DIR        folder of settings.db (default: $XDG_DATA_HOME/coincascade)\n"
-           "  --resources DIR       the game data folder (default: found from the executable)\n"
-           "  --scene NAME          open one screen directly (default: app, the app's launch);\n"
-           "                        NAME is one of the scene catalogue's: app, sample, puzzle, ...\n"
-           "  --mode N --items i,j  puzzle mode 0..2 and items 0..7 for the puzzle board\n"
-           "  --score N --coins N   the round's figures the result screens show\n"
-           "  --country XX          the user's country (default: from the locale)\n"
-           "  --remote KIND=VALUE   a remote configuration value, delivered when asked (repeatable)\n"
-           "  --installed ID,ID     sibling apps that count as installed\n"
-           "  --headless            no window: step frames at 1/60 s and exit\n"
-           "  --frames N            frames of a headless run (default 120)\n"
-           "  --screenshot FILE.png save the last frame\n"
-           "  --seed S --time T     seed the random source; set the clock (seconds since 1970)\n"
-           "  --tap X,Y@F           tap at design point X,Y at frame F (headless)\n"
-           "  --swipe X1,Y1:X2,Y2@F swipe over 10 frames starting at frame F (headless)\n"
-           "  --back@F              the back key at frame F (headless)\n"
-           "  --ad KIND@F           at frame F ask the host for an ad placeholder as the game does:\n"
-           "                        banner, rectangle, interstitial, video or leaderboard\n";
+std::string CommandLine::usage() {
+    constexpr std::size_t kHelpColumn = 24;
+    std::string text = "usage: coincascade [options]\n";
+    for (const Option& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.value.empty()) {
+            left += option.value.starts_with('@') ? "" : " ";
+            left += option.value;
+        }
+        left += ' ';
+        text += left;
+        text += std::string(left.size() < kHelpColumn ? kHelpColumn - left.size() : 0, ' ');
+        for (char c : option.help) {
+            text += c;
+            if (c == '\n') {
+                text += std::string(kHelpColumn, ' ');
+            }
+        }
+        text += '\n';
+    }
+    text += kKeys;
+    return text;
 }

@@ -62,17 +62,26 @@ struct PlayerOptions {
     /// Package identifiers of sibling apps that count as installed.
     std::vector<std::string> installed;
 
+    /// A window that fills the screen (F11 toggles it).
+    bool fullscreen = false;
+    /// File the run's inputs are recorded to; empty: none.
+    std::string record;
+    /// Recording played back instead of live input; empty: none.
+    std::string replay;
+
     bool help = false;
+    bool version = false;
 };
 
-/// The desktop player's command line: `--name value` or `--name=value`, and the flags `--headless`,
-/// `--back@F`, `--help`. Every bad value gives an error that names the option and the value.
+/// The desktop player's command line: `--name value` or `--name=value`, flags (`--headless`), and
+/// `--back@F`. Every option is one row of the table in CommandLine.cpp, which also writes the help.
+/// Every error is one line that names the option and the value.
 class CommandLine {
 public:
     using Result = std::variant<PlayerOptions, std::string>;
 
     /// Parses the arguments after the program name.
     static Result parse(const std::vector<std::string>& args);
-    /// The help text (one line per option).
-    static const char* usage();
+    /// The help text: one line per option (continued lines indented), then the keys.
+    static std::string usage();
 };

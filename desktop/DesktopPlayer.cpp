@@ -21,11 +21,13 @@
 #include "screens/SceneCatalogue.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -50,14 +52,12 @@ fs::path executableDir() {
     return error ? fs::path() : self.parent_path();
 }
 
-std::string firstExistingDir(std::initializer_list<fs::path> candidates) {
-    for (const fs::path& dir : candidates) {
-        std::error_code error;
-        if (!dir.empty() && fs::is_directory(dir, error)) {
-            return dir.string();
-        }
-    }
-    return {};
+// A file every copy of the game data has: a folder without it is not the game's data.
+constexpr const char* kGameDataMarker = "Localized_en";
+
+bool holdsGameData(const fs::path& dir) {
+    std::error_code error;
+    return fs::is_regular_file(dir / kGameDataMarker, error);
 }
 
 DesktopHost::Config hostConfig(const PlayerOptions& options) {
@@ -115,6 +115,10 @@ DesktopPlayer::~DesktopPlayer() {
         SDL_DestroyWindow(window_);
     }
     SDL_Quit();
+    if (!temporaryDataDir_.empty()) {
+        std::error_code error;
+        fs::remove_all(temporaryDataDir_, error);
+    }
 }
 
 std::string DesktopPlayer::defaultDataDir() {
@@ -127,21 +131,41 @@ std::string DesktopPlayer::defaultDataDir() {
     return (fs::path(home != nullptr ? home : ".") / ".local" / "share" / "coincascade").string();
 }
 
+const char* DesktopPlayer::version() {
+    return GAME_APP_VERSION;
+}
+
 bool DesktopPlayer::setUpResources() {
-    // Installed next to the executable, or the repository's folder compiled in as the last resort.
+    // Installed, the data sits beside the player (share/coincascade next to bin/); in a build
+    // folder, the checkout's folder compiled in is the last resort.
     const fs::path exe = executableDir();
-    const std::string dir =
-        options_.resources.empty()
-            ? firstExistingDir({exe / "resources", exe.parent_path() / "resources", GAME_SOURCE_RESOURCES})
-            : firstExistingDir({options_.resources});
-    if (dir.empty()) {
-        std::fprintf(stderr, "coincascade: no game data folder found%s%s\n",
-                     options_.resources.empty() ? "" : " at ", options_.resources.c_str());
-        return false;
+    std::vector<fs::path> candidates;
+    if (options_.resources.empty()) {
+        candidates = {exe / "resources", exe.parent_path() / "share" / "coincascade",
+                      exe.parent_path() / "resources", GAME_SOURCE_RESOURCES};
+    } else {
+        candidates = {options_.resources};
     }
-    engine::Resources::clearSearchPaths();
-    engine::Resources::addSearchPath(dir);
-    return true;
+    for (const fs::path& dir : candidates) {
+        std::error_code error;
+        if (dir.empty() || !fs::is_directory(dir, error)) {
+            continue;
+        }
+        if (!holdsGameData(dir)) {
+            if (!options_.resources.empty()) {
+                std::fprintf(stderr, "coincascade: %s holds no game data (no %s in it)\n", dir.c_str(),
+                             kGameDataMarker);
+                return false;
+            }
+            continue;
+        }
+        engine::Resources::clearSearchPaths();
+        engine::Resources::addSearchPath(dir.string());
+        return true;
+    }
+    std::fprintf(stderr, "coincascade: no game data folder found%s%s (give one with --resources)\n",
+                 options_.resources.empty() ? "" : " at ", options_.resources.c_str());
+    return false;
 }
 
 bool DesktopPlayer::setUpWindow() {
@@ -153,6 +177,17 @@ bool DesktopPlayer::setUpWindow() {
     engine::DriverAllocations paused;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "coincascade: no display (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    // With no X11 or Wayland display SDL falls back on a driver that shows nothing; a window
+    // there is only what someone asked for by naming the driver in SDL_VIDEODRIVER.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        std::fprintf(
+            stderr,
+            "coincascade: no display (neither DISPLAY nor WAYLAND_DISPLAY is usable); try --headless\n");
         return false;
     }
     const auto [w, h] = options_.size.value_or(fittedWindowSize());
@@ -171,11 +206,25 @@ bool DesktopPlayer::setUpWindow() {
 }
 
 bool DesktopPlayer::start() {
-    if (!setUpResources()) {
+    // The display first: a player that cannot show anything leaves no data folder behind.
+    if (!setUpResources() || !setUpWindow()) {
         return false;
     }
-    const fs::path dataDir =
-        options_.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(options_.dataDir);
+    // A headless run is a test or a screenshot: unless told otherwise it leaves the player's real
+    // save alone and keeps its store in a folder of its own, removed at the end.
+    fs::path dataDir = options_.dataDir;
+    if (dataDir.empty() && options_.headless) {
+        std::string pattern = (fs::temp_directory_path() / "coincascade-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "coincascade: cannot make a temporary data folder in %s\n",
+                         fs::temp_directory_path().c_str());
+            return false;
+        }
+        temporaryDataDir_ = pattern;
+        dataDir = pattern;
+    } else if (dataDir.empty()) {
+        dataDir = defaultDataDir();
+    }
     std::error_code error;
     fs::create_directories(dataDir, error);
     if (error) {
@@ -183,8 +232,9 @@ bool DesktopPlayer::start() {
                      error.message().c_str());
         return false;
     }
-    storePath_ = (dataDir / "settings.db").string();
-    engine::SettingsStore::openShared(storePath_);
+    engine::SettingsStore::openShared((dataDir / "settings.db").string());
+    // The store says where it really keeps the settings (in memory when the folder is unwritable).
+    storePath_ = engine::SettingsStore::shared().path();
 
     if (!options_.language.empty()) {
         engine::Device::setLanguage(options_.language);
@@ -199,9 +249,6 @@ bool DesktopPlayer::start() {
     host_ = std::make_unique<DesktopHost>(hostConfig(options_), opener_);
     Host::setCurrent(host_.get());
 
-    if (!setUpWindow()) {
-        return false;
-    }
     engine::AudioEngine::setShared(std::make_unique<engine::SdlAudio>(options_.headless ? "dummy" : ""));
     overlay_ = std::make_unique<DesktopOverlay>(*host_, renderer_.get());
     engine::View::shared().setFrameSize(renderer_->frameSize());
@@ -238,6 +285,8 @@ int DesktopPlayer::run() {
 }
 
 void DesktopPlayer::step(float dt) {
+    scriptedInput(steps_);
+    ++steps_;
     host_->beginFrame();
     engine::Director& director = engine::Director::instance();
     if (director.isAnimating()) {
@@ -260,7 +309,6 @@ void DesktopPlayer::step(float dt) {
 int DesktopPlayer::runHeadless() {
     engine::Director& director = engine::Director::instance();
     for (int frame = 0; frame < options_.frames.value_or(PlayerOptions::kHeadlessFrames); ++frame) {
-        scriptedInput(frame);
         step(kHeadlessDt);
         if (host_->exitRequested() || director.hasEnded()) {
             break;
@@ -485,7 +533,10 @@ void DesktopPlayer::printSummary() const {
     for (const std::string& line : host_->leaderboardLines()) {
         std::printf("summary: leaderboard %s\n", line.c_str());
     }
-    std::printf("summary: settings %s%s%s\n", storePath_.c_str(),
+    const std::string settings = storePath_ == ":memory:"    ? "in memory only (not saved)"
+                                 : temporaryDataDir_.empty() ? storePath_
+                                                             : storePath_ + " (temporary, removed at exit)";
+    std::printf("summary: settings %s%s%s\n", settings.c_str(),
                 options_.screenshot.empty() ? "" : ", screenshot ", options_.screenshot.c_str());
     std::fflush(stdout);
 }

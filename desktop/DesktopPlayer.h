@@ -22,7 +22,8 @@ class SdlRenderer;
 /// - in a window: the left mouse button is touch 0, Escape and Backspace the back key, the arrow
 ///   keys tilt the accelerometer's x (-1 g / +1 g while held), and minimising or losing focus and
 ///   coming back are the app's background and foreground;
-/// - headless: exactly 1/60 s per frame and the scripted input of the command line.
+/// - headless: exactly 1/60 s per frame.
+/// The command line's scripted input (taps, swipes, back key, ads) runs in both, by step number.
 /// Clicks on the host's placeholders go to the host, never to the game.
 class DesktopPlayer {
 public:
@@ -45,6 +46,8 @@ public:
     /// The settings store folder a player uses when none is given: $XDG_DATA_HOME/coincascade, or
     /// ~/.local/share/coincascade.
     static std::string defaultDataDir();
+    /// The player's version, as --version prints it.
+    static const char* version();
 
 private:
     bool setUpResources();
@@ -69,6 +72,10 @@ private:
     std::unique_ptr<DesktopOverlay> overlay_;
     SDL_Window* window_ = nullptr;
     std::string storePath_;
+    /// The headless run's own data folder, removed at the end (empty: none).
+    std::string temporaryDataDir_;
+    /// Steps run (also in the background), the clock of the scripted input.
+    int steps_ = 0;
     int frames_ = 0;
     double seconds_ = 0.0;
     double clockCarry_ = 0.0;

@@ -103,6 +103,11 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.remote[0], std::make_pair(1, std::string("com.example.next")));
              EXPECT_EQ(o.remote[1], std::make_pair(2, std::string("Next = App")));
          }},
+        {{"--version", "-h"},
+         [](const PlayerOptions& o) {
+             EXPECT_TRUE(o.version);
+             EXPECT_TRUE(o.help);
+         }},
         {{"--installed", "a.b,c.d", "--installed=e.f"},
          [](const PlayerOptions& o) {
              EXPECT_EQ(o.installed, (std::vector<std::string>{"a.b", "c.d", "e.f"}));
@@ -153,10 +158,29 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--installed", "a,,b"}, "bad value for --installed: \"a,,b\""},
         {{"--data-dir="}, "bad value for --data-dir: \"\""},
         {{"--frames"}, "missing value for --frames"},
-        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--headless=1"}, "option --headless takes no value"},
+        {{"--back", "7"}, "option --back is written --back@F"},
+        {{"--size@3"}, "unknown option \"--size@3\""},
+        {{"--bogus", "1"}, "unknown option \"--bogus\" (see --help)"},
+        {{"-x"}, "unknown option \"-x\""},
     };
     for (const BadCase& c : cases) {
-        EXPECT_EQ(errorOf(c.args).rfind(c.message, 0), 0u) << "got: " << errorOf(c.args);
+        const std::string error = errorOf(c.args);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+        EXPECT_NE(error.find("--help"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOptionOnceAndTheKeys) {
+    const std::string help = CommandLine::usage();
+    for (const char* name : {"--size", "--headless", "--tap", "--back@F", "--version", "--help"}) {
+        const std::string line = std::string("\n  ") + name + " ";
+        EXPECT_NE(help.find(line), std::string::npos) << name;
+        EXPECT_EQ(help.find(line), help.rfind(line)) << name;
+    }
+    for (const char* key : {"Escape", "Left, Right"}) {
+        EXPECT_NE(help.find(key), std::string::npos) << key;
     }
 }
 
