@@ -255,12 +255,14 @@ engine::Rect DesktopHost::bannerRect() const {
 }
 
 engine::Rect DesktopHost::rectangleRect() const {
-    // A medium rectangle (300 x 250 on the phone) across three quarters of the width, a little
-    // below the middle, where the result screens and the pause panel leave it room.
+    // A medium rectangle (300 x 250 on the phone) across three quarters of the width, its foot 40
+    // points above the middle: the free space the screens leave it, above the pause panel's buttons
+    // (which reach 300 points up), the resume panel's button and the result screens' score lines
+    // (which start 450 points up).
     const engine::Size design = engine::View::shared().designSize();
     const float width = design.width * 0.75f;
     const float height = width * 250.0f / 300.0f;
-    return {(design.width - width) * 0.5f, design.height * 0.4f - height * 0.5f, width, height};
+    return {(design.width - width) * 0.5f, design.height * 0.5f + 40.0f, width, height};
 }
 
 std::vector<std::string> DesktopHost::leaderboardLines() const {
