@@ -1,7 +1,23 @@
 #include "screens/SceneCatalogue.h"
 
 #include "engine/sample/SampleScene.h"
+#include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
+#include "screens/InterstitialLayer.h"
+
+namespace {
+
+// The panel of `form` over `screen` (a scene of its own), as the screen would add it.
+engine::Ref<engine::Scene> withPanel(engine::Ref<engine::Node> screen, int form) {
+    if (!screen || InterstitialLayer::addTo(*screen, form) == nullptr) {
+        return {};
+    }
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(std::move(screen));
+    return scene;
+}
+
+} // namespace
 
 const std::vector<SceneEntry>& sceneCatalogue() {
     // One row per screen; whoever adds a screen adds its row here.
@@ -10,6 +26,9 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"sample",
          [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::SampleScene::create()); }},
         {"puzzle", [](const SceneArgs& a) { return GameLayer::sceneWithInt(a.mode, a.items); }},
+        {"pause", [](const SceneArgs& a) { return withPanel(GameLayer::createWithInt(a.mode, a.items), 2); }},
+        {"resume", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 0); }},
+        {"exit", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 1); }},
     };
     return catalogue;
 }
