@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,16 +12,47 @@ struct sqlite3;
 
 namespace engine {
 
+enum class SettingsFault; // what one failed step of the store ran into (SettingsStore.cpp)
+
 /// The persistent key-value store of the game's saved state, on SQLite: one row per key.
-/// Every setter is durable when it returns (WAL journal, full sync). Keys are bound as
+/// Every setter is durable when it returns true (WAL journal, full sync). Keys are bound as
 /// parameters, never spliced into SQL.
 ///
-/// A file that cannot be opened as a store is moved aside under a timestamped name (kept, never
-/// deleted), both paths are reported on stderr, and a fresh store is started at the original path.
+/// The store tells its faults apart and loses nothing it was given:
+/// - a file the database calls corrupt (or not a database at all) is moved aside under a
+///   timestamped name (kept, never deleted), both paths are reported on stderr, and a fresh
+///   store is started at the original path;
+/// - a store busy or locked by another connection is waited for (`Options::busyWaitMs`) and
+///   retried; it is never taken for corrupt;
+/// - a read-only file or folder, a full disk or a place where no store can be made is reported
+///   once on stderr and through `status()`; the values already in the file are still read when
+///   the file can be read, and every value set since is held in memory (getters give it) and
+///   written again on each later setter, `flush()` and `retry()` until it is saved.
+///
+/// Getters read the values loaded at open and set since; nothing a setter was given is lost
+/// from the running game whether or not it reached the file.
 class SettingsStore {
 public:
+    /// What stands between the values held in memory and the file.
+    enum class Status {
+        Ok,         ///< every value set so far is in the file
+        Busy,       ///< another connection holds the store locked; retrying
+        ReadOnly,   ///< the file or its folder cannot be written
+        Full,       ///< no space left on the file system (or the file may grow no more)
+        Unavailable ///< no store can be opened or made at the path (missing folder, I/O error)
+    };
+
+    struct Options {
+        /// How long a statement waits for another connection's lock while the store is
+        /// healthy, in milliseconds. Once the store is failing, setters try without waiting so
+        /// the game does not stall on every write; the last attempt at close waits again.
+        int busyWaitMs = 2000;
+    };
+
     /// Opens (or creates) the store at `path`. ":memory:" gives a store that lives in memory.
     explicit SettingsStore(const std::string& path);
+    SettingsStore(const std::string& path, Options options);
+    /// Makes a last attempt to save what is held in memory, and says on stderr what could not be.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -36,28 +70,56 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
     bool contains(std::string_view key) const;
 
-    void setInt(std::string_view key, std::int32_t value);
-    void setInt64(std::string_view key, std::int64_t value);
-    void setBool(std::string_view key, bool value);
-    void setString(std::string_view key, std::string_view value);
-    void remove(std::string_view key);
+    /// Each setter takes the value at once (getters give it) and returns true when it, and every
+    /// value held back before it, is durable in the file; false while `status()` is not Ok.
+    bool setInt(std::string_view key, std::int32_t value);
+    bool setInt64(std::string_view key, std::int64_t value);
+    bool setBool(std::string_view key, bool value);
+    bool setString(std::string_view key, std::string_view value);
+    bool remove(std::string_view key);
 
-    /// Makes every write so far durable. Setters already are; this is for callers that say so.
-    void flush();
+    /// Writes what is held in memory and folds the write-ahead log into the file. Setters are
+    /// durable already; this is for callers that say so. True when nothing is left unsaved.
+    bool flush();
+    /// Tries again to write what is held in memory (the game calls it now and then while
+    /// `status()` is not Ok). True when nothing is left unsaved.
+    bool retry();
+
+    Status status() const { return status_; }
+    /// Grows by one each time the store falls from Ok into a fault, so a watcher can tell a new
+    /// fault from one it has already shown.
+    std::uint32_t faultCount() const { return faultCount_; }
+    /// Values (and removals) set but not yet in the file.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+    /// A short English description of a status, for logs ("read-only", ...).
+    static const char* describe(Status status);
 
     const std::string& path() const { return path_; }
     /// Where a corrupt file was moved to when this store was opened, or empty.
     const std::string& movedAsidePath() const { return movedAside_; }
 
 private:
-    bool tryOpen();
-    void moveAsideAndReopen();
-    void write(std::string_view key, std::string_view text);
-    bool read(std::string_view key, std::string& out) const;
+    SettingsFault openReadWrite(int waitMs);
+    void readWhatIsThere(SettingsFault why);
+    void moveAside();
+    bool commit(int waitMs);
+    SettingsFault writeUnsaved();
+    bool put(std::string_view key, std::optional<std::string> value);
+    void setStatus(SettingsFault fault, const std::string& detail);
+    void closeDb();
+    int waitForWrites() const;
+    const std::string* find(std::string_view key) const;
 
     std::string path_;
     std::string movedAside_;
-    sqlite3* db_ = nullptr;
+    Options options_;
+    sqlite3* db_ = nullptr; // read-write and set up, or null
+    std::string lastError_; // what the last failed open said
+    Status status_ = Status::Ok;
+    std::uint32_t faultCount_ = 0;
+    std::map<std::string, std::string, std::less<>> values_;
+    /// Keys whose value (or removal, when empty) has not reached the file yet.
+    std::map<std::string, std::optional<std::string>, std::less<>> unsaved_;
 };
 
 } // namespace engine

@@ -1,14 +1,75 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
+using Status = engine::SettingsStore::Status;
 
 namespace {
+
+// File permissions bind root only without the capabilities that override them; a test that makes
+// a place read-only drops them from this thread for its lifetime (and gets them back after).
+class FilePermissionsApply {
+public:
+    FilePermissionsApply() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        active_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~FilePermissionsApply() {
+        if (active_) {
+            syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    FilePermissionsApply(const FilePermissionsApply&) = delete;
+    FilePermissionsApply& operator=(const FilePermissionsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+// A second connection to the same file, as another program would hold it.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+bool anyCorruptCopy(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr SettingsStore::Options kShortWait{50};
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -114,9 +175,174 @@ TEST_F(SettingsStoreTest, UnusablePlaceKeepsSettingsInMemory) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(nowhere), std::string::npos) << err;
     EXPECT_EQ(s.getInt("coins", 3), 3);
-    s.setInt("coins", 4);
+    EXPECT_EQ(s.status(), Status::Unavailable);
+    EXPECT_FALSE(s.setInt("coins", 4));
     EXPECT_EQ(s.getInt("coins"), 4);
     EXPECT_FALSE(fs::exists(dir_ / "missing-folder"));
+
+    // Once the folder is there, what was held in memory is written.
+    fs::create_directories(dir_ / "missing-folder");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SettingsStore(nowhere).getInt("coins"), 4);
+}
+
+} // namespace
+
+namespace {
+
+// A healthy store locked by another connection is waited for and retried, never moved aside.
+TEST_F(SettingsStoreTest, ALockedStoreIsRetriedAndNeverCalledCorrupt) {
+    const struct {
+        const char* lock;
+        bool readableWhileLocked; // the values in the file can be read at open
+    } cases[] = {
+        // Another writer in the middle of a transaction: reading goes on, writing waits.
+        {"BEGIN IMMEDIATE;", true},
+        // A connection that keeps the whole file to itself: even reading waits.
+        {"PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE settings SET value = value;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SettingsStore(path_).setInt("gems", 5);
+
+        auto other = std::make_unique<OtherConnection>(path_);
+        ASSERT_EQ(other->exec(c.lock), SQLITE_OK);
+        testing::internal::CaptureStderr();
+        {
+            SettingsStore s(path_, kShortWait);
+            EXPECT_TRUE(s.movedAsidePath().empty());
+            EXPECT_EQ(s.getInt("gems"), c.readableWhileLocked ? 5 : 0);
+            EXPECT_FALSE(s.setInt("coins", 6));
+            EXPECT_EQ(s.status(), Status::Busy);
+            EXPECT_EQ(s.getInt("coins"), 6);
+            EXPECT_EQ(s.unsavedCount(), 1u);
+
+            other.reset();
+            EXPECT_TRUE(s.retry());
+            EXPECT_EQ(s.status(), Status::Ok);
+            EXPECT_EQ(s.unsavedCount(), 0u);
+            EXPECT_EQ(s.getInt("gems"), 5);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("locked"), std::string::npos) << err;
+        EXPECT_EQ(err.find("corrupt"), std::string::npos) << err;
+        EXPECT_FALSE(anyCorruptCopy(dir_));
+        SettingsStore again(path_);
+        EXPECT_EQ(again.getInt("coins"), 6);
+        EXPECT_EQ(again.getInt("gems"), 5);
+    }
+}
+
+// A place that cannot be written is reported, its values are still read, and what the game sets
+// is held in memory and saved once the place can be written again.
+TEST_F(SettingsStoreTest, AReadOnlyPlaceIsReportedAndWrittenOnceItCanBe) {
+    const struct {
+        const char* what;
+        fs::path (*target)(const fs::path& dir, const std::string& path);
+    } cases[] = {
+        {"read-only file", [](const fs::path&, const std::string& path) { return fs::path(path); }},
+        {"read-only folder", [](const fs::path& dir, const std::string&) { return dir; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SettingsStore(path_).setInt("coins", 5);
+        const fs::path locked = c.target(dir_, path_);
+        const fs::perms before = fs::status(locked).permissions();
+        fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        {
+            FilePermissionsApply permissions;
+            testing::internal::CaptureStderr();
+            SettingsStore s(path_, kShortWait);
+            EXPECT_EQ(s.status(), Status::ReadOnly);
+            EXPECT_EQ(s.getInt("coins"), 5);
+            EXPECT_FALSE(s.setInt("coins", 7));
+            EXPECT_FALSE(s.setString("version", "2"));
+            EXPECT_EQ(s.getInt("coins"), 7);
+            EXPECT_EQ(s.status(), Status::ReadOnly);
+            EXPECT_EQ(s.faultCount(), 1u);
+            EXPECT_EQ(s.unsavedCount(), 2u);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+            EXPECT_NE(err.find(path_), std::string::npos) << err;
+            EXPECT_TRUE(s.movedAsidePath().empty());
+
+            fs::permissions(locked, before);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(s.retry());
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(s.status(), Status::Ok);
+        }
+        SettingsStore again(path_);
+        EXPECT_EQ(again.getInt("coins"), 7);
+        EXPECT_EQ(again.getString("version"), "2");
+        EXPECT_FALSE(anyCorruptCopy(dir_));
+    }
+}
+
+// A full file system, made by a small limit on the size of files this process may write.
+TEST_F(SettingsStoreTest, AFullDiskIsReportedAndWrittenOnceThereIsRoom) {
+    SettingsStore s(path_, kShortWait);
+    ASSERT_TRUE(s.setInt("coins", 1));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const bool savedWhileFull = s.setInt("coins", 2);
+    const Status whileFull = s.status();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(savedWhileFull);
+    EXPECT_EQ(whileFull, Status::Full);
+    EXPECT_NE(err.find("no space"), std::string::npos) << err;
+    EXPECT_EQ(s.getInt("coins"), 2);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.setInt("gems", 3));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.status(), Status::Ok);
+    SettingsStore again(path_);
+    EXPECT_EQ(again.getInt("coins"), 2);
+    EXPECT_EQ(again.getInt("gems"), 3);
+}
+
+// Damage inside an otherwise well-formed database is corruption too: moved aside, kept, reported.
+TEST_F(SettingsStoreTest, ADamagedPageIsCorruption) {
+    {
+        SettingsStore s(path_);
+        for (int i = 0; i < 200; ++i) {
+            s.setString("key_" + std::to_string(i), std::string(100, 'v'));
+        }
+        s.flush();
+    }
+    const auto size = fs::file_size(path_);
+    ASSERT_GT(size, 8192u);
+    {
+        // Scribble over the table's pages, leaving the header (page 1) alone.
+        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        const std::string junk(size - 4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    testing::internal::CaptureStderr();
+    SettingsStore s(path_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s.movedAsidePath().empty()) << err;
+    EXPECT_NE(err.find("corrupt"), std::string::npos) << err;
+    EXPECT_EQ(s.status(), Status::Ok);
+    EXPECT_TRUE(s.setInt("coins", 1));
+    EXPECT_EQ(fs::file_size(s.movedAsidePath()), size);
 }
 
 } // namespace
