@@ -233,7 +233,6 @@ bool DesktopPlayer::start() {
         return false;
     }
     engine::SettingsStore::openShared((dataDir / "settings.db").string());
-    // The store says where it really keeps the settings (in memory when the folder is unwritable).
     storePath_ = engine::SettingsStore::shared().path();
 
     if (!options_.language.empty()) {
@@ -533,7 +532,9 @@ void DesktopPlayer::printSummary() const {
     for (const std::string& line : host_->leaderboardLines()) {
         std::printf("summary: leaderboard %s\n", line.c_str());
     }
-    const std::string settings = storePath_ == ":memory:"    ? "in memory only (not saved)"
+    // A store that cannot write its file keeps the settings in memory (and says why on stderr).
+    const bool saving = engine::SettingsStore::shared().status() == engine::SettingsStore::Status::Ok;
+    const std::string settings = !saving                     ? "in memory only (not saved)"
                                  : temporaryDataDir_.empty() ? storePath_
                                                              : storePath_ + " (temporary, removed at exit)";
     std::printf("summary: settings %s%s%s\n", settings.c_str(),
