@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/BoardCodes.h"
 #include "services/Helper.h"
 
 #include <cstdint>
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr int kRingCol = 3;
-constexpr int kRingRow = 3;
-constexpr int kRingZ = 20;
-constexpr int kTileZ = 10;
 constexpr float kFrameDelay = 0.07f;
 
 std::string frameName(const char* format, int n) {
@@ -53,6 +50,21 @@ engine::Ref<TileSprite> GameLayer::animatedTile(const char* format, int first, i
     tile->runAction(engine::RepeatForever::create(
         engine::Animate::create(engine::Animation::create(std::move(frames), kFrameDelay))));
     return tile;
+}
+
+void GameLayer::runColourCycle(engine::Node* tile, int colour) {
+    std::vector<engine::Ref<engine::SpriteFrame>> frames;
+    for (int n = 0; n <= 3; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "tile0%d_%d.png", colour, n);
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+        if (frame == nullptr) {
+            return;
+        }
+        frames.emplace_back(frame);
+    }
+    tile->runAction(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::create(std::move(frames), kFrameDelay))));
 }
 
 engine::Ref<engine::Scene> GameLayer::sceneWithInt(int mode, std::vector<int> items) {
@@ -113,8 +125,8 @@ bool GameLayer::initWithInt(int mode, std::vector<int> items) {
         Helper::finishFirstPlay(0);
     }
 
-    // The round loop and the touch handlers are registered here once they exist; until then the
-    // board stands in its countdown state.
+    schedule(&GameLayer::startGame);
+    listenToTouches();
 
     AdControl::hideFooterAd();
     AdControl::hideRectangleAd();
@@ -161,7 +173,7 @@ bool GameLayer::fillBoard() {
             // The draw is taken even for the ring's cell, so a special drawn there is used up.
             const int drawn = decideType();
             int type = drawn;
-            if (col == kRingCol && row == kRingRow) {
+            if (col == board::kRingCol && row == board::kRingRow) {
                 type = 0;
             } else if (drawn == 0) {
                 type = drawColour();
@@ -257,4 +269,8 @@ TileSprite* GameLayer::tileAt(int col, int row) const {
 
 engine::Vec2 GameLayer::cellPosition(int col, int row) const {
     return {boardX + tileW * static_cast<float>(col), boardY + tileH * static_cast<float>(row)};
+}
+
+board::Geometry GameLayer::geometry() const {
+    return {boardX, boardY, tileW, tileH, visibleSize.width, visibleSize.height};
 }

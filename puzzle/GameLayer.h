@@ -6,6 +6,7 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/BoardRules.h"
 #include "puzzle/TileSprite.h"
 
 #include <array>
@@ -26,6 +27,11 @@ class Sprite;
 ///
 /// Fields are public: the round loop, the touch handlers and the special effects all work on
 /// them directly, as do the tests. Everything here runs on the engine's main thread.
+///
+/// The work is split by topic: GameLayer.cpp builds the board, GameLayerScreen.cpp the screen around
+/// it, GameLayerGroups.cpp finds groups, GameLayerTouch.cpp takes the finger, GameLayerSpecials.cpp
+/// sets off the special tiles and the row runner, and GameLayerRound.cpp / GameLayerMoves.cpp run
+/// the round frame by frame.
 class GameLayer : public engine::Layer {
 public:
     /// A scene holding a new board of `mode` (0, 1, 2: groups of 3, 4, 5) with the chosen items.
@@ -58,6 +64,28 @@ public:
     /// Coins for one erased colour tile: `mode` + 1.
     void addTotalDelNum();
 
+    /// The per-frame function of the round: countdown, clock, moving, checking, scoring, falling,
+    /// and after the time is up the remaining specials and the result button. Scheduled every frame
+    /// from creation until the result button has risen; dt in seconds.
+    void startGame(float dt);
+    /// The result button: the first press hands the round's figures to the result screen.
+    void push_result();
+
+    /// The touch handlers of the layer's one-by-one, swallowing listener. Began always claims.
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+
+    /// Sets off a colour bomb: picks the colour the next check pass clears.
+    void doColorDelete(TileSprite* tile);
+    /// Sets off a bomb on (col, row): the next check pass clears its blast.
+    void doBomb(TileSprite* tile, int row, int col);
+    /// Sets off a lightning on `col`: the next check pass clears the struck column(s).
+    void doLightning(TileSprite* tile, int col);
+    /// Is (col, row) inside the blast of a bomb centred on `centreKey` (`big`: the red bomb)?
+    bool isBombed(int centreKey, int row, int col, bool big) const;
+
     /// How-to-play OK: back to the countdown (only while `countingDown`).
     void howtoplay_ok();
     /// The how-to-play button: shows the panel again (only while `countingDown`).
@@ -67,6 +95,15 @@ public:
     TileSprite* tileAt(int col, int row) const;
     /// Design position of the bottom-left corner of the cell (col, row).
     engine::Vec2 cellPosition(int col, int row) const;
+    /// Where the board lies on this screen, for the board's rules.
+    board::Geometry geometry() const;
+
+    /// The pause panel's tag and z; the layer never adds a second child with that tag.
+    static constexpr int kPausePanelTag = 10000;
+    static constexpr int kPausePanelZ = 2020;
+    /// Drawing order of the tiles and of the ring above them.
+    static constexpr int kTileZ = 10;
+    static constexpr int kRingZ = 20;
 
     static constexpr int colNum = 7;
     static constexpr int rowNum = 14;
@@ -131,7 +168,8 @@ public:
     engine::ColorLayer* coinBar = nullptr;
     engine::Label* coinStepLabel = nullptr;
     engine::Label* comboLabel = nullptr;
-    engine::Node* pauseButton = nullptr;
+    /// A plain picture: the layer's own touch handler acts on the pause corner.
+    engine::Sprite* pauseButton = nullptr;
     engine::ColorLayer* redFlash = nullptr;
     engine::ColorLayer* lightningFlash = nullptr;
     std::array<engine::ColorLayer*, 3> lightningFlashes{};
@@ -142,12 +180,15 @@ public:
     engine::Label* startLabel = nullptr;
     engine::Sprite* howToPlayPanel = nullptr;
     engine::Node* howToPlayButton = nullptr;
+    /// The result button's holder, which rises at the end of the round.
     engine::Node* resultButton = nullptr;
 
 private:
     /// A tile showing the first of the frames `format` % first .. last, cycling through them for
     /// ever at 0.07 s a frame; null when one of the frames is missing.
     static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);
+    /// Runs on `tile` the four frames "tile0<colour>_0..3.png" for ever (the erasing sparkle).
+    static void runColourCycle(engine::Node* tile, int colour);
     void applyItems();
     bool fillBoard();
     int drawColour();
@@ -159,4 +200,33 @@ private:
     void buildHowToPlay();
     void buildResultButton();
     bool buildRunner();
+    void listenToTouches();
+
+    // The round, step by step (GameLayerRound.cpp).
+    void countDown(float dt);
+    void chargeItems();
+    void runClock(float dt);
+    void fadeEffects();
+    bool boardPass();
+    void checkPass();
+    void countCombo();
+    void countCoins(int before);
+    void fallingPass();
+    void endOfRound();
+    // Moving tiles (GameLayerMoves.cpp).
+    void moveTile(TileSprite* tile, int storedKey);
+    void arriveFromSwap(TileSprite* tile, int storedKey);
+    void arriveFromFall(TileSprite* tile, int storedKey);
+    void refillColumn(int col, int targetRow);
+    void cutMoveShort(TileSprite* tile, int storedKey);
+    // Effects (GameLayerSpecials.cpp).
+    void applyEffects(TileSprite* tile, int row, int col);
+    void clearByEffect(TileSprite* tile, int key);
+    void startRunner();
+    void runnerDescent();
+    bool setOffFirstSpecial();
+    // Touch (GameLayerTouch.cpp).
+    void dragRing(engine::Vec2 p);
+    void swipeFollowed(engine::Vec2 p);
+    void pressPauseCorner();
 };

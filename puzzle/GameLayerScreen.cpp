@@ -94,11 +94,14 @@ void GameLayer::buildScreen() {
         addChild(sprite, 50);
     }
 
-    engine::Ref<engine::Menu> pauseMenu =
-        makeButtonMenu("pause_btn.png", {50.0f, visibleSize.height - 50.0f}, nullptr, nullptr);
-    pauseMenu->setVisible(false);
-    pauseButton = pauseMenu.get();
-    addChild(pauseMenu, 50);
+    // A plain picture, not a menu button: a menu would claim the press in the pause corner before
+    // the layer's own listener, which is the one that acts on it.
+    engine::Ref<engine::Sprite> pause = engine::Sprite::create("pause_btn.png");
+    pause->setAnchorPoint({0.5f, 0.5f});
+    pause->setPosition(50.0f, visibleSize.height - 50.0f);
+    pause->setVisible(false);
+    pauseButton = pause.get();
+    addChild(pause, 50);
 
     buildLabels();
     buildFlashes();
@@ -278,7 +281,8 @@ void GameLayer::buildResultButton() {
     engine::ImageButton* button = nullptr;
     engine::Ref<engine::Node> holder = engine::Node::create();
     holder->setPosition(visibleSize.width / 2.0f, -300.0f);
-    holder->addChild(makeButtonMenu("end_button.png", {0.0f, 0.0f}, nullptr, &button));
+    holder->addChild(makeButtonMenu(
+        "end_button.png", {0.0f, 0.0f}, [this] { push_result(); }, &button));
     const engine::Size size = button->getContentSize();
     button->addChild(makeLabel(LocalizedString("RESULT", "結果確認"), 32.0f, kBlack, {0.5f, 0.5f},
                                {size.width / 2.0f, size.height / 2.0f}));
