@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "puzzle/BoardRules.h"
 #include "puzzle/TileSprite.h"
+#include "screens/Screen.h"
 
 #include <array>
 #include <map>
@@ -32,7 +33,7 @@ class Sprite;
 /// it, GameLayerGroups.cpp finds groups, GameLayerTouch.cpp takes the finger, GameLayerSpecials.cpp
 /// sets off the special tiles and the row runner, and GameLayerRound.cpp / GameLayerMoves.cpp run
 /// the round frame by frame.
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new board of `mode` (0, 1, 2: groups of 3, 4, 5) with the chosen items.
     static engine::Ref<engine::Scene> sceneWithInt(int mode, std::vector<int> items);
@@ -42,6 +43,9 @@ public:
     bool initWithInt(int mode, std::vector<int> items);
 
     ~GameLayer() override;
+
+    /// The pause panel's resume: the pause button shows again, and with it the round runs on.
+    void resumeFromPause() override;
 
     /// The type of a new tile: 0 (an ordinary colour, drawn by the caller) or a special (10 colour
     /// bomb, 20 bomb, 30 lightning). Always takes three random draws; counts the specials made.
@@ -98,9 +102,6 @@ public:
     /// Where the board lies on this screen, for the board's rules.
     board::Geometry geometry() const;
 
-    /// The pause panel's tag and z; the layer never adds a second child with that tag.
-    static constexpr int kPausePanelTag = 10000;
-    static constexpr int kPausePanelZ = 2020;
     /// Drawing order of the tiles and of the ring above them.
     static constexpr int kTileZ = 10;
     static constexpr int kRingZ = 20;

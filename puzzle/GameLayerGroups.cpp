@@ -2,21 +2,24 @@
 // goes above row 6, so the hidden reserve never joins a group.
 #include "puzzle/GameLayer.h"
 
+#include "puzzle/BoardCodes.h"
+
 #include <cstdint>
 
 namespace {
 
-constexpr int kNoDirection = 0;
-constexpr int kUp = 1;
-constexpr int kRight = 2;
-constexpr int kDown = 3;
-constexpr int kLeft = 4;
+using board::kDown;
+using board::kLeft;
+using board::kNoDirection;
+using board::kRight;
+using board::kUp;
 
 // A tile takes part in a group of `colour` only while it is at rest (or has just arrived) and is
 // not being erased; the ring and the specials never match a colour.
 bool countable(const TileSprite* tile, int colour) {
-    return tile != nullptr && tile->type == colour && (tile->status == 0 || tile->status == 10) &&
-           tile->delState == 0;
+    return tile != nullptr && tile->type == colour &&
+           (tile->status == board::kAtRest || tile->status == board::kArrived) &&
+           tile->delState == board::kAlive;
 }
 
 } // namespace

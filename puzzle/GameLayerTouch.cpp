@@ -7,9 +7,8 @@
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
+#include "screens/InterstitialLayer.h"
 #include "services/Helper.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -82,9 +81,11 @@ void GameLayer::pressPauseCorner() {
     Helper::playButton();
     // The hidden pause button is what stands the round still; the panel shows it again on resume.
     pauseButton->setVisible(false);
-    if (getChildByTag(kPausePanelTag) == nullptr) {
-        std::fprintf(stderr, "GameLayer: pause pressed; the pause panel is not part of the game yet\n");
-    }
+    InterstitialLayer::addTo(*this, InterstitialLayer::Pause);
+}
+
+void GameLayer::resumeFromPause() {
+    pauseButton->setVisible(true);
 }
 
 void GameLayer::onTouchMoved(const engine::Touch& touch) {

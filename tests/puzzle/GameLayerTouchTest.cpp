@@ -2,8 +2,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/scene/ImageButton.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
+#include "screens/InterstitialLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -176,21 +178,46 @@ TEST_F(GameLayerTouchTest, RingPressedWhileTheBoardMovesIsPutBackAndNotFollowed)
     EXPECT_EQ(board_->tileAt(3, 3), ring);
 }
 
-TEST_F(GameLayerTouchTest, PauseCornerPausesOnceAndTheRoundStandsStill) {
+int panelsOn(const GameLayer& board) {
+    int panels = 0;
+    for (const auto& child : board.children()) {
+        if (child->getTag() == InterstitialLayer::kTag) {
+            ++panels;
+            EXPECT_EQ(child->getLocalZOrder(), 2020);
+            EXPECT_EQ(dynamic_cast<InterstitialLayer&>(*child).getForm(), 2);
+        }
+    }
+    return panels;
+}
+
+TEST_F(GameLayerTouchTest, PauseCornerOpensThePausePanelOnceTheRoundStandsStillAndResumes) {
     const float h = engine::View::shared().designSize().height;
     tap({50.0f, h - 50.0f});
     EXPECT_FALSE(board_->pauseButton->isVisible());
     EXPECT_EQ(played("ogg/button.ogg"), 1);
+    EXPECT_EQ(panelsOn(*board_), 1);
     const float timeLeft = board_->timeLeft;
     TileSprite* tile = board_->tileAt(1, 1);
     tap({50.0f, h - 50.0f});
     EXPECT_EQ(played("ogg/button.ogg"), 1);
+    EXPECT_EQ(panelsOn(*board_), 1);
     // Paused: a second's worth of frames does not count, and the board takes no swipe.
     runFrames(60);
     EXPECT_EQ(board_->timeLeft, timeLeft);
     swipe(centre(*board_, 1, 1), centre(*board_, 2, 1), 3);
     EXPECT_EQ(tile->status, board::kAtRest);
     EXPECT_EQ(board_->tileAt(1, 1), tile);
+
+    auto* panel = dynamic_cast<InterstitialLayer*>(board_->getChildByTag(InterstitialLayer::kTag));
+    ASSERT_NE(panel, nullptr);
+    engine::Node* resume = panel->button(0);
+    ASSERT_NE(resume, nullptr);
+    const engine::Size size = resume->getContentSize();
+    tap(resume->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}));
+    EXPECT_EQ(panelsOn(*board_), 0);
+    EXPECT_TRUE(board_->pauseButton->isVisible());
+    runFrames(1);
+    EXPECT_LT(board_->timeLeft, timeLeft);
 }
 
 TEST_F(GameLayerTouchTest, PauseCornerIsDeafBeforePlayAndAfterTimeUp) {
