@@ -209,6 +209,13 @@ const Option kOptions[] = {
      [](PlayerOptions& o, std::string_view v) { o.mode = intIn(v, 0, kMaxMode, "a mode 0..2"); }},
     {"--items", "I,J", "puzzle items 0..7 (opens the puzzle board)",
      [](PlayerOptions& o, std::string_view v) { o.items = items(v); }},
+    {"--menu-mode", "0|4|5", "the menu's mode: 0 main menu, 4 other games, 5 settings (opens the\nmenu)",
+     [](PlayerOptions& o, std::string_view v) {
+         if (v != "0" && v != "4" && v != "5") {
+             throw BadValue{"a menu mode 0, 4 or 5"};
+         }
+         o.menuMode = v[0] - '0';
+     }},
     {"--score", "N", "the round's score the result screens show",
      [](PlayerOptions& o, std::string_view v) {
          o.score = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");

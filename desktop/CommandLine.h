@@ -48,6 +48,8 @@ struct PlayerOptions {
 
     /// The screen opened directly: "" (the app's own launch) or a name of the scene catalogue.
     std::string scene;
+    /// The menu's mode 0, 4 or 5 (opens the menu directly).
+    std::optional<int> menuMode;
     /// Puzzle mode 0..2 and items 0..7 for the puzzle board (either opens the board directly).
     std::optional<int> mode;
     std::vector<int> items;

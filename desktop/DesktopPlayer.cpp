@@ -259,14 +259,20 @@ bool DesktopPlayer::start() {
 void DesktopPlayer::launch() {
     // The app's own launch decides the first screen unless the command line opens one directly.
     const PlayerOptions& o = options_;
-    // A mode or items alone open the puzzle board.
-    const std::string scene = o.scene.empty() && (o.mode || !o.items.empty()) ? "puzzle" : o.scene;
+    // A mode or items alone open the puzzle board; a menu mode alone the menu.
+    std::string scene = o.scene;
+    if (scene.empty() && (o.mode || !o.items.empty())) {
+        scene = "puzzle";
+    } else if (scene.empty() && o.menuMode) {
+        scene = "menu";
+    }
     if (!scene.empty()) {
         SceneArgs args;
         args.mode = o.mode.value_or(0);
         args.items = o.items;
         args.score = o.score;
         args.coins = o.coins;
+        args.menuMode = o.menuMode.value_or(0);
         AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });
     }
     for (const char* sheet : kSharedSheets) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
 #include "screens/InterstitialLayer.h"
+#include "screens/MenuLayer.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"pause", [](const SceneArgs& a) { return withPanel(GameLayer::createWithInt(a.mode, a.items), 2); }},
         {"resume", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 0); }},
         {"exit", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 1); }},
+        {"menu", [](const SceneArgs& a) { return MenuLayer::sceneWithInt(a.menuMode, 0, 0, 0, 0); }},
     };
     return catalogue;
 }

@@ -1,0 +1,192 @@
+// The menu screen's life: creation, the per-frame poll of the list's choice, Back and the footer
+// buttons, the back key.
+#include "screens/MenuLayer.h"
+
+#include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
+#include "engine/core/Director.h"
+#include "engine/core/KeyListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "screens/ScrollLayer.h"
+#include "services/Helper.h"
+
+#include <algorithm>
+#include <cstdio>
+
+engine::Ref<engine::Scene> MenuLayer::sceneWithInt(int mode, float scrollOffset, float returnScrollOffset,
+                                                   int parentMode, int carried) {
+    engine::Ref<MenuLayer> layer = createWithInt(mode, scrollOffset, returnScrollOffset, parentMode, carried);
+    if (!layer) {
+        return {};
+    }
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+engine::Ref<MenuLayer> MenuLayer::createWithInt(int mode, float scrollOffset, float returnScrollOffset,
+                                                int parentMode, int carried) {
+    engine::Ref<MenuLayer> layer = engine::makeRef<MenuLayer>();
+    if (!layer->initWithInt(mode, scrollOffset, returnScrollOffset, parentMode, carried)) {
+        return {};
+    }
+    return layer;
+}
+
+bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, int parent, int carried) {
+    setName("MenuLayer");
+    menuMode = mode;
+    Helper::playMenuBGM();
+    visibleSize = engine::Director::instance().visibleSize();
+
+    headerH_ = Helper::getHeaderH();
+    footerButtonAreaH_ = Helper::getFooterButtonAreaH();
+    realFooterH_ = Helper::getRealFooterH();
+    scrollbarSpan_ = Helper::getScrollbarUpSpan();
+    knobH_ = Helper::getScrollKnobH();
+
+    if (Helper::isFirstPlay(0)) {
+        firstPlayPrompt = 0;
+    } else if (Helper::isFirstPlay(1)) {
+        firstPlayPrompt = 1;
+    } else {
+        firstPlayPrompt = -1;
+    }
+
+    leaving = false;
+    idleTime = 0.0f;
+    returnScrollOffset = returnScroll;
+    parentMode = parent;
+    carriedValue = carried;
+
+    buildFrame();
+    if (menuMode == 0) {
+        AppPlatform::registerRemoteNotification();
+    }
+
+    engine::Ref<ScrollLayer> list = ScrollLayer::createWithInt(menuMode, 0);
+    if (!list) {
+        return false;
+    }
+    scrollLayer = list.get();
+    addChild(list, 1);
+    if (scrollOffset > 0.0f) {
+        const float y = std::min(scrollLayer->getPositionY() + scrollOffset, scrollLayer->highestPosition);
+        scrollLayer->setPositionY(y);
+        scrollLayer->setScrollRatio();
+    }
+
+    buildScrollBar();
+    if (!scrollLayer->scrollable) {
+        scrollTrack->setVisible(false);
+        scrollKnob->setVisible(false);
+    }
+
+    scheduleUpdate();
+    if (menuMode == 4) {
+        iconInfos = Helper::getIconInfos();
+        schedule(&MenuLayer::checkApp, 1.0f);
+    }
+
+    engine::Ref<engine::KeyListener> keys = engine::KeyListener::create();
+    keys->onKeyPressed = [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back && getChildByTag(kPanelTag) == nullptr) {
+            backCallback(nullptr);
+        }
+    };
+    engine::Director::instance().events().addListener(keys, this);
+
+    AdControl::showFooterAd();
+    AdControl::hideRectangleAd();
+    AdControl::retryLoadFooterAd();
+    AdControl::retryLoadRewardAd();
+    return true;
+}
+
+void MenuLayer::update(float dt) {
+    if (getChildByTag(kPanelTag) != nullptr) {
+        idleTime = 0.0f;
+        return;
+    }
+    idleTime += dt;
+    if (idleTime > 60.0f) {
+        enterForeground();
+        idleTime = 0.0f;
+    }
+
+    if (scrollLayer->scrollable) {
+        updateScrollBar();
+    }
+
+    const int chosen = scrollLayer->getSelectedIndex();
+    if (chosen >= 0) {
+        idleTime = 0.0f;
+        Helper::playButton();
+        actOnChosenRow(chosen);
+        scrollLayer->setSelectedIndex(-1);
+    }
+}
+
+void MenuLayer::updateScrollBar() {
+    const float y = trackY_ + scrollLayer->getScrollRatio() * (trackH_ - knobH_);
+    if (y != scrollKnob->getPositionY()) {
+        idleTime = 0.0f;
+    }
+    scrollKnob->setPositionY(y);
+    activeScrollKnob->setPositionY(y);
+    activeScrollTrack->setVisible(scrollLayer->draggingScrollBar);
+    activeScrollKnob->setVisible(scrollLayer->draggingScrollBar);
+}
+
+void MenuLayer::enterForeground() {
+    // The resume panel arrives with the shared panel class; until then nothing is laid over.
+}
+
+void MenuLayer::backCallback(engine::Node* /*sender*/) {
+    idleTime = 0.0f;
+    if (leaving) {
+        return;
+    }
+    leaving = true;
+    Helper::playButton();
+    switch (menuMode) {
+    case 5:
+        changeScene(sceneWithInt(0, returnScrollOffset, 0, parentMode, carriedValue), "the main menu");
+        break;
+    case 4:
+        unschedule(&MenuLayer::checkApp);
+        changeScene(sceneWithInt(0, returnScrollOffset, 0, parentMode, carriedValue), "the main menu");
+        break;
+    case 0:
+        changeScene(nullptr, "the title screen");
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayer::subCallback(engine::Node* sender) {
+    idleTime = 0.0f;
+    Helper::playButton();
+    switch (sender != nullptr ? sender->getTag() : -1) {
+    case 0:
+        changeScene(sceneWithInt(5, returnScrollOffset, 0, parentMode, carriedValue), "the settings");
+        break;
+    case 1:
+        changeScene(nullptr, "the share screen");
+        break;
+    case 2:
+        AppPlatform::showLeaderBoard();
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayer::changeScene(engine::Ref<engine::Scene> scene, const char* what) {
+    if (!scene) {
+        std::fprintf(stderr, "menu: %s is not there yet\n", what);
+        return;
+    }
+    engine::Director::instance().replaceScene(std::move(scene), kFadeSeconds);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class ColorLayer;
+class Label;
+class Node;
+} // namespace engine
+
+class ScrollLayer;
+
+/// The menu screen in its three modes: 0 the main menu, 4 the other-games list, 5 the settings.
+/// A frame (header with level, experience and coins; footer with buttons; scroll bar) around a
+/// `ScrollLayer` whose chosen row the frame polls every frame and acts on.
+///
+/// Fields are public: the list, the tests and the benchmark read them. Main thread only.
+class MenuLayer : public engine::Layer {
+public:
+    /// A scene holding one menu made by `createWithInt` with the same arguments.
+    static engine::Ref<engine::Scene> sceneWithInt(int mode, float scrollOffset, float returnScrollOffset,
+                                                   int parentMode, int carried);
+    /// A new menu layer, or null when it cannot be built.
+    static engine::Ref<MenuLayer> createWithInt(int mode, float scrollOffset, float returnScrollOffset,
+                                                int parentMode, int carried);
+    bool initWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
+
+    /// The app came back from the background (or a minute passed idle): shows the resume panel.
+    void enterForeground();
+    /// The Back button and the back key.
+    void backCallback(engine::Node* sender);
+    /// The footer buttons of the main menu: tag 0 settings, 1 share, 2 leaderboard.
+    void subCallback(engine::Node* sender);
+    /// Every second in mode 4: the cards' labels follow the apps' installed and played states.
+    void checkApp(float dt);
+
+    void update(float dt) override;
+
+    /// Tag of the resume panel (and of any panel laid over a screen).
+    static constexpr int kPanelTag = 10000;
+    /// Seconds of a scene change's fade through black.
+    static constexpr float kFadeSeconds = 0.3f;
+
+    int firstPlayPrompt = -1;
+    engine::Size visibleSize;
+    bool leaving = false;
+    engine::Label* coinLabel = nullptr;
+    float returnScrollOffset = 0.0f;
+    int parentMode = 0;
+    int carriedValue = 0;
+    int menuMode = 0;
+    ScrollLayer* scrollLayer = nullptr;
+    engine::ColorLayer* scrollTrack = nullptr;
+    engine::ColorLayer* activeScrollTrack = nullptr;
+    engine::ColorLayer* scrollKnob = nullptr;
+    engine::ColorLayer* activeScrollKnob = nullptr;
+    std::vector<std::vector<std::string>> iconInfos;
+    float idleTime = 0.0f;
+
+    // Frame pieces (borrowed; owned by the layer's subtree).
+    engine::Node* header = nullptr;
+    engine::Node* footer = nullptr;
+    engine::ColorLayer* expFill = nullptr;
+    engine::Label* expLabel = nullptr;
+    engine::Label* levelLabel = nullptr;
+
+private:
+    void buildFrame();
+    void buildHeader();
+    void buildFooter();
+    void buildScrollBar();
+    void coverWithListener(engine::Node* cover);
+    void updateScrollBar();
+    void actOnChosenRow(int index);
+    void chooseMainRow(int index);
+    void chooseOtherApp(int index);
+    void showCardState(int index, bool installed, bool played);
+    /// Replaces the running scene with `scene` under the fade; a screen that is not built yet
+    /// (null) is only reported on stderr.
+    static void changeScene(engine::Ref<engine::Scene> scene, const char* what);
+
+    float headerH_ = 0.0f;
+    float footerButtonAreaH_ = 0.0f;
+    float realFooterH_ = 0.0f;
+    float scrollbarSpan_ = 0.0f;
+    float knobH_ = 0.0f;
+    float trackY_ = 0.0f;
+    float trackH_ = 0.0f;
+};
