@@ -8,7 +8,9 @@
 #include "engine/core/KeyListener.h"
 #include "engine/scene/ColorLayer.h"
 #include "screens/ScrollLayer.h"
+#include "screens/ModalLayer.h"
 #include "services/Helper.h"
+#include "services/LocalizedString.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +55,9 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
         firstPlayPrompt = -1;
     }
 
+    modalOwner.dismissNow();
     leaving = false;
-    idleTime = 0.0f;
+    idleWatch.reset();
     returnScrollOffset = returnScroll;
     parentMode = parent;
     carriedValue = carried;
@@ -90,7 +93,7 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
 
     engine::Ref<engine::KeyListener> keys = engine::KeyListener::create();
     keys->onKeyPressed = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Back && getChildByTag(kPanelTag) == nullptr) {
+        if (key == engine::KeyCode::Back && !idleWatch.hasPanel()) {
             backCallback(nullptr);
         }
     };
@@ -104,14 +107,14 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
 }
 
 void MenuLayer::update(float dt) {
-    if (getChildByTag(kPanelTag) != nullptr) {
-        idleTime = 0.0f;
+    // While the resume panel is up, choices, dialog buttons and prompts wait and nothing counts as
+    // idle time.
+    if (idleWatch.hasPanel()) {
+        idleWatch.reset();
         return;
     }
-    idleTime += dt;
-    if (idleTime > 60.0f) {
+    if (idleWatch.checkSleep(dt, false)) {
         enterForeground();
-        idleTime = 0.0f;
     }
 
     if (scrollLayer->scrollable) {
@@ -120,17 +123,43 @@ void MenuLayer::update(float dt) {
 
     const int chosen = scrollLayer->getSelectedIndex();
     if (chosen >= 0) {
-        idleTime = 0.0f;
+        idleWatch.reset();
         Helper::playButton();
         actOnChosenRow(chosen);
         scrollLayer->setSelectedIndex(-1);
+    }
+
+    if (modal() != nullptr && modal()->getSelected() >= 0) {
+        idleWatch.reset();
+        // Plays the button sound, clears the choice and starts the shrink.
+        modalOwner.checkModal(dt);
+    }
+
+    if (menuMode == 0) {
+        showFirstPlayPrompt();
+    }
+}
+
+void MenuLayer::showFirstPlayPrompt() {
+    if (firstPlayPrompt == 1) {
+        firstPlayPrompt = -1;
+        if (modal() == nullptr) {
+            modalOwner.open(
+                ModalLayer::create(9999, "", LocalizedString("play_action", "アクションをプレイ"), {"OK"}));
+        }
+    } else if (firstPlayPrompt == 0) {
+        firstPlayPrompt = -1;
+        if (modal() == nullptr) {
+            modalOwner.open(ModalLayer::create(9999, LocalizedString("welcome", "ようこそ"),
+                                               LocalizedString("play_puzzle", "パズルをプレイ"), {"OK"}));
+        }
     }
 }
 
 void MenuLayer::updateScrollBar() {
     const float y = trackY_ + scrollLayer->getScrollRatio() * (trackH_ - knobH_);
     if (y != scrollKnob->getPositionY()) {
-        idleTime = 0.0f;
+        idleWatch.reset();
     }
     scrollKnob->setPositionY(y);
     activeScrollKnob->setPositionY(y);
@@ -139,12 +168,31 @@ void MenuLayer::updateScrollBar() {
 }
 
 void MenuLayer::enterForeground() {
-    // The resume panel arrives with the shared panel class; until then nothing is laid over.
+    if (idleWatch.hasPanel()) {
+        return;
+    }
+    std::fprintf(stderr, "menu: the resume panel is not there yet\n");
+}
+
+void MenuLayer::addModal() {
+    modalOwner.addModal();
+}
+
+void MenuLayer::deleteModal() {
+    modalOwner.deleteModal();
+}
+
+void MenuLayer::modal_appear(float dt) {
+    modalOwner.modal_appear(dt);
+}
+
+void MenuLayer::modal_disappear(float dt) {
+    modalOwner.modal_disappear(dt);
 }
 
 void MenuLayer::backCallback(engine::Node* /*sender*/) {
-    idleTime = 0.0f;
-    if (leaving) {
+    idleWatch.reset();
+    if (modal() != nullptr || leaving) {
         return;
     }
     leaving = true;
@@ -166,7 +214,7 @@ void MenuLayer::backCallback(engine::Node* /*sender*/) {
 }
 
 void MenuLayer::subCallback(engine::Node* sender) {
-    idleTime = 0.0f;
+    idleWatch.reset();
     Helper::playButton();
     switch (sender != nullptr ? sender->getTag() : -1) {
     case 0:

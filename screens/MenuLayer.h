@@ -4,6 +4,9 @@
 #include "engine/base/Size.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "screens/IdleWatch.h"
+#include "screens/ModalOwner.h"
+#include "screens/Screen.h"
 
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@ class ScrollLayer;
 /// `ScrollLayer` whose chosen row the frame polls every frame and acts on.
 ///
 /// Fields are public: the list, the tests and the benchmark read them. Main thread only.
-class MenuLayer : public engine::Layer {
+class MenuLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding one menu made by `createWithInt` with the same arguments.
     static engine::Ref<engine::Scene> sceneWithInt(int mode, float scrollOffset, float returnScrollOffset,
@@ -32,7 +35,7 @@ public:
     bool initWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
 
     /// The app came back from the background (or a minute passed idle): shows the resume panel.
-    void enterForeground();
+    void enterForeground() override;
     /// The Back button and the back key.
     void backCallback(engine::Node* sender);
     /// The footer buttons of the main menu: tag 0 settings, 1 share, 2 leaderboard.
@@ -40,10 +43,16 @@ public:
     /// Every second in mode 4: the cards' labels follow the apps' installed and played states.
     void checkApp(float dt);
 
+    /// The dialog's grow and shrink (the menu polls the chosen button in its own update).
+    void addModal();
+    void deleteModal();
+    void modal_appear(float dt);
+    void modal_disappear(float dt);
+    /// The open dialog, or null. Borrowed.
+    ModalLayer* modal() const { return modalOwner.modal(); }
+
     void update(float dt) override;
 
-    /// Tag of the resume panel (and of any panel laid over a screen).
-    static constexpr int kPanelTag = 10000;
     /// Seconds of a scene change's fade through black.
     static constexpr float kFadeSeconds = 0.3f;
 
@@ -55,13 +64,14 @@ public:
     int parentMode = 0;
     int carriedValue = 0;
     int menuMode = 0;
+    ModalOwner modalOwner{*this, ModalOwner::Polling::ByOwner};
     ScrollLayer* scrollLayer = nullptr;
     engine::ColorLayer* scrollTrack = nullptr;
     engine::ColorLayer* activeScrollTrack = nullptr;
     engine::ColorLayer* scrollKnob = nullptr;
     engine::ColorLayer* activeScrollKnob = nullptr;
     std::vector<std::vector<std::string>> iconInfos;
-    float idleTime = 0.0f;
+    IdleWatch idleWatch{*this};
 
     // Frame pieces (borrowed; owned by the layer's subtree).
     engine::Node* header = nullptr;
@@ -77,6 +87,7 @@ private:
     void buildScrollBar();
     void coverWithListener(engine::Node* cover);
     void updateScrollBar();
+    void showFirstPlayPrompt();
     void actOnChosenRow(int index);
     void chooseMainRow(int index);
     void chooseOtherApp(int index);
