@@ -209,7 +209,7 @@ const Option kOptions[] = {
      [](PlayerOptions& o, std::string_view v) { o.mode = intIn(v, 0, kMaxMode, "a mode 0..2"); }},
     {"--items", "I,J", "puzzle items 0..7 (opens the puzzle board)",
      [](PlayerOptions& o, std::string_view v) { o.items = items(v); }},
-    {"--menu-mode", "0|4|5", "the menu's mode: 0 main menu, 4 other games, 5 settings (opens the\nmenu)",
+    {"--menu-mode", "0|4|5", "the menu: 0 main menu, 4 other games, 5 settings (opens the menu)",
      [](PlayerOptions& o, std::string_view v) {
          if (v != "0" && v != "4" && v != "5") {
              throw BadValue{"a menu mode 0, 4 or 5"};

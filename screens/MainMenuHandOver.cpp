@@ -1,7 +1,7 @@
 #include "screens/MainMenuHandOver.h"
 
 #include "engine/core/Director.h"
-#include "screens/SceneCatalogue.h"
+#include "screens/MenuLayer.h"
 
 #include <cstdio>
 
@@ -12,12 +12,9 @@ constexpr float kFadeSeconds = 0.3f;
 } // namespace
 
 bool replaceWithMainMenu() {
-    // TODO(menu): call MenuLayer::sceneWithInt(0, 0, 0, 0, 0) directly once the menu screen is on
-    // main; until then the catalogue's "menu" row stands for it, and without one the screen stays.
-    SceneArgs args;
-    engine::Ref<engine::Scene> menu = makeCatalogueScene("menu", args);
+    engine::Ref<engine::Scene> menu = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
     if (!menu) {
-        std::fprintf(stderr, "coincascade: the main menu is not built yet; staying on this screen\n");
+        std::fprintf(stderr, "coincascade: the main menu could not be built; staying on this screen\n");
         return false;
     }
     engine::Director::instance().replaceScene(menu, kFadeSeconds);

@@ -7,8 +7,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/KeyListener.h"
 #include "engine/scene/ColorLayer.h"
-#include "screens/ScrollLayer.h"
+#include "screens/InterstitialLayer.h"
 #include "screens/ModalLayer.h"
+#include "screens/ScrollLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -168,10 +169,8 @@ void MenuLayer::updateScrollBar() {
 }
 
 void MenuLayer::enterForeground() {
-    if (idleWatch.hasPanel()) {
-        return;
-    }
-    std::fprintf(stderr, "menu: the resume panel is not there yet\n");
+    // Added only when none is shown; it removes itself when the player resumes.
+    InterstitialLayer::addTo(*this, 0);
 }
 
 void MenuLayer::addModal() {

@@ -70,11 +70,10 @@ void MenuLayer::buildHeader() {
     coverWithListener(header);
 
     header->addChild(menu_parts::picture("menu_header.png", {0.5f, 0.5f}, {w / 2.0f, headerH_ / 2.0f}), 0);
-    header->addChild(menu_parts::label(titleFor(menuMode), 30.0f, {0.5f, 0.5f}, {w * 0.25f, headerH_ * 0.75f}),
-                     1);
-    engine::Ref<engine::Label> coins =
-        menu_parts::label(Helper::addConma(Helper::getCurrentCoin()), 36.0f, {0.5f, 0.5f},
-                          {w * 0.75f + 20.0f, headerH_ * 0.75f});
+    header->addChild(
+        menu_parts::label(titleFor(menuMode), 30.0f, {0.5f, 0.5f}, {w * 0.25f, headerH_ * 0.75f}), 1);
+    engine::Ref<engine::Label> coins = menu_parts::label(Helper::addConma(Helper::getCurrentCoin()), 36.0f,
+                                                         {0.5f, 0.5f}, {w * 0.75f + 20.0f, headerH_ * 0.75f});
     coinLabel = coins.get();
     header->addChild(coins, 1);
 
@@ -89,7 +88,8 @@ void MenuLayer::buildHeader() {
     levelLabel = levelText.get();
     header->addChild(levelText, 0);
 
-    engine::Ref<engine::ColorLayer> frame = menu_parts::rect(kExpFrame, kExpFrameW, 32.0f, {kExpFrameX, kLevelY});
+    engine::Ref<engine::ColorLayer> frame =
+        menu_parts::rect(kExpFrame, kExpFrameW, 32.0f, {kExpFrameX, kLevelY});
     frame->setAnchorPoint({0.0f, 0.5f});
     header->addChild(frame, 0);
     const engine::Vec2 backAt{kExpFrameX + 6.0f, kLevelY};
@@ -147,7 +147,8 @@ void MenuLayer::buildFooter() {
 
     if (menuMode != 4 && menuMode != 5) {
         const char* const pictures[] = {"setting.png", "share.png", "ranking.png"};
-        const char* const captions[] = {LocalizedString("Setting", "設定"), LocalizedString("Friends", "友達とプレイ"),
+        const char* const captions[] = {LocalizedString("Setting", "設定"),
+                                        LocalizedString("Friends", "友達とプレイ"),
                                         LocalizedString("Ranking", "ランキング")};
         for (int i = 0; i < 3; ++i) {
             engine::Ref<engine::ImageButton> sub = menu_parts::button(

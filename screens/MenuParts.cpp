@@ -8,8 +8,8 @@
 
 namespace menu_parts {
 
-engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor, engine::Vec2 position,
-                                 engine::Color3 colour) {
+engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor,
+                                 engine::Vec2 position, engine::Color3 colour) {
     engine::Ref<engine::Label> made = engine::Label::create(text, Helper::getFontToUse(), points);
     made->setColor(colour);
     made->setAnchorPoint(anchor);

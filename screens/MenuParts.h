@@ -21,8 +21,8 @@ inline constexpr engine::Color3 kWhite{255, 255, 255};
 inline constexpr engine::Color3 kPressed{100, 100, 100};
 
 /// A label in the game's font, black unless told.
-engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor, engine::Vec2 position,
-                                 engine::Color3 colour = kBlack);
+engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor,
+                                 engine::Vec2 position, engine::Color3 colour = kBlack);
 /// A solid rectangle with its bottom-left corner at `position` (anchor (0, 0)).
 engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, engine::Vec2 position);
 /// A picture; a missing one is reported on stderr and gives an empty sprite, so the screen still

@@ -63,7 +63,8 @@ void ScrollLayer::buildPlayRows() {
         prompt = 1;
     }
 
-    std::vector<PlayRow> play = {{"GameStart", kGameStartTag}, {"CollectCoins", kCollectCoinsTag}, {"OTHER", kOtherTag}};
+    std::vector<PlayRow> play = {
+        {"GameStart", kGameStartTag}, {"CollectCoins", kCollectCoinsTag}, {"OTHER", kOtherTag}};
     if (Helper::getNewAppId() != "-") {
         play.push_back({"RECOM", kRecomTag});
     }
@@ -86,15 +87,17 @@ void ScrollLayer::buildPlayRows() {
             const char* kind = puzzle ? LocalizedString("PuzzleStage", "パズルステージ")
                                       : LocalizedString("ActionStage", "アクションステージ");
             row->addChild(menu_parts::label(name, 32.0f, {0.5f, 0.5f}, {250.0f, 66.0f}), 0);
-            row->addChild(menu_parts::label(parenthesised(kind), 24.0f, {0.5f, 0.0f}, {size.width / 2.0f, 10.0f}), 0);
+            row->addChild(
+                menu_parts::label(parenthesised(kind), 24.0f, {0.5f, 0.0f}, {size.width / 2.0f, 10.0f}), 0);
             if (prompt == (puzzle ? 0 : 1)) {
                 addArrow(0.0f, y);
             }
             break;
         }
         case kOtherTag:
-            row->addChild(menu_parts::label(LocalizedString("OTHER", "その他"), 32.0f, {0.5f, 0.5f}, {250.0f, 55.0f}),
-                          0);
+            row->addChild(
+                menu_parts::label(LocalizedString("OTHER", "その他"), 32.0f, {0.5f, 0.5f}, {250.0f, 55.0f}),
+                0);
             addBadge(row, Helper::howManyCanGetBounus());
             break;
         case kRecomTag: {
@@ -126,8 +129,9 @@ void ScrollLayer::buildCards() {
     const int n = static_cast<int>(entries.size());
     const float w = visibleSize.width;
 
-    engine::Ref<engine::Label> heading = menu_parts::label(
-        LocalizedString("OtherGamesCoinPresent", "他のゲームでコインプレゼント"), 28.0f, {0.5f, 0.5f}, {0.0f, 0.0f});
+    engine::Ref<engine::Label> heading =
+        menu_parts::label(LocalizedString("OtherGamesCoinPresent", "他のゲームでコインプレゼント"), 28.0f,
+                          {0.5f, 0.5f}, {0.0f, 0.0f});
     const float t = heading->getContentSize().height + 40.0f;
     contentHeight = t + 304.0f * static_cast<float>((n + 1) / 2) + 40.0f;
     heading->setPosition(w / 2.0f, contentHeight - t / 2.0f);
@@ -152,8 +156,9 @@ void ScrollLayer::buildCards() {
         for (const auto& state : states) {
             card->addChild(menu_parts::label(state.text, 28.0f, {0.5f, 0.5f}, {128.0f, 50.0f}), 1, state.tag);
         }
-        card->addChild(menu_parts::picture("new_icon.png", {0.5f, 0.5f}, {size.width - 10.0f, size.height - 10.0f}),
-                       0, kNewTag);
+        card->addChild(
+            menu_parts::picture("new_icon.png", {0.5f, 0.5f}, {size.width - 10.0f, size.height - 10.0f}), 0,
+            kNewTag);
 
         // This game follows the phone's branch everywhere: the package identifier tells whether the
         // app is installed; another platform would ask by the played key.

@@ -29,8 +29,9 @@ std::string consentDateText(std::int64_t seconds) {
     std::tm local{};
     localtime_r(&when, &local);
     char text[128];
-    std::snprintf(text, sizeof text, "%s:%04d-%02d-%02d %02d:%02d:%02d", LocalizedString("consent_date", "同意日時"),
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%s:%04d-%02d-%02d %02d:%02d:%02d",
+                  LocalizedString("consent_date", "同意日時"), local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 
@@ -49,12 +50,12 @@ void ScrollLayer::buildSettings() {
     addChild(buttons, 1);
 
     const auto rowY = [](int i) { return 740.0f - 140.0f * static_cast<float>(i); };
-    addSwitchRow(rowY(0), LocalizedString("BGM", "音楽"), LocalizedString("MusicBy", "音楽提供"), Helper::checkMuteMe(),
-                 true);
+    addSwitchRow(rowY(0), LocalizedString("BGM", "音楽"), LocalizedString("MusicBy", "音楽提供"),
+                 Helper::checkMuteMe(), true);
     addSwitchRow(rowY(1), LocalizedString("SE", "効果音"), "", Helper::checkMuteSe(), false);
     addButtonRow(rowY(2), LocalizedString("WriteReview", "レビューする"), &ScrollLayer::toReview, false);
-    addButtonRow(rowY(3), LocalizedString("privacy_policy", "プライバシーポリシー"), &ScrollLayer::showPrivacyPolicy,
-                 true);
+    addButtonRow(rowY(3), LocalizedString("privacy_policy", "プライバシーポリシー"),
+                 &ScrollLayer::showPrivacyPolicy, true);
     addButtonRow(rowY(4), LocalizedString("bug_report", "不具合報告"), &ScrollLayer::sendBugReport, false);
 }
 
@@ -89,9 +90,9 @@ void ScrollLayer::addButtonRow(float y, const char* text, void (ScrollLayer::*ac
                            [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
     const engine::Size size = button->getContentSize();
     const bool showConsent = consent && Helper::getConsentTime() > 0;
-    button->addChild(
-        menu_parts::label(text, 32.0f, {0.5f, 0.5f}, {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)}),
-        1);
+    button->addChild(menu_parts::label(text, 32.0f, {0.5f, 0.5f},
+                                       {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)}),
+                     1);
     if (showConsent) {
         button->addChild(menu_parts::label(consentDateText(Helper::getConsentTime()), 30.0f, {0.5f, 0.5f},
                                            {size.width / 2.0f, size.height * 0.3f}),
@@ -140,12 +141,13 @@ void ScrollLayer::showPrivacyPolicy(engine::Node* /*sender*/) {
 void ScrollLayer::sendBugReport(engine::Node* /*sender*/) {
     Helper::playButton();
     const char* platform = engine::Device::platform() == "android" ? "Android" : "iOS";
-    const std::string subject = std::string(LocalizedString("app_name", "アプリ名")) + " - " + platform + " - " +
-                                LocalizedString("bug_report", "不具合報告");
+    const std::string subject = std::string(LocalizedString("app_name", "アプリ名")) + " - " + platform +
+                                " - " + LocalizedString("bug_report", "不具合報告");
     const std::string version = orEmpty(AppPlatform::getAppVersion());
     const std::string os = orEmpty(AppPlatform::getOsVersionStr());
     const std::string device = orEmpty(AppPlatform::getDeviceName());
     const std::string body = std::string(LocalizedString("write_bug_here", "ここに不具合記入")) +
-                             "\n\n----------\nApp ver: " + version + "\nOS ver: " + os + "\nDevice: " + device;
+                             "\n\n----------\nApp ver: " + version + "\nOS ver: " + os +
+                             "\nDevice: " + device;
     AppPlatform::composeMail(Helper::getMailAddress().c_str(), subject.c_str(), body.c_str());
 }

@@ -69,7 +69,8 @@ void ScrollLayer::touchMoved(const engine::Touch& touch) {
     unpressRow();
     phase = 2;
     timeSinceLastMove = 0.0f;
-    const float y = std::clamp(getPositionY() + (point.y - previousPoint.y), restingPosition, highestPosition);
+    const float y =
+        std::clamp(getPositionY() + (point.y - previousPoint.y), restingPosition, highestPosition);
     setSelfPosition({0.0f, y});
     lastPoint = previousPoint = point;
 }

@@ -90,6 +90,11 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.items, (std::vector<int>{0, 3, 7}));
          }},
         {{"--scene", "app"}, [](const PlayerOptions& o) { EXPECT_TRUE(o.scene.empty()); }},
+        {{"--scene", "menu", "--menu-mode", "5"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.scene, "menu");
+             EXPECT_EQ(o.menuMode, 5);
+         }},
         {{"--scene", "sample", "--score", "12345", "--coins=678"},
          [](const PlayerOptions& o) {
              EXPECT_EQ(o.scene, "sample");
@@ -152,6 +157,7 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--score", "-5"}, "bad value for --score: \"-5\""},
         {{"--coins", "many"}, "bad value for --coins: \"many\""},
         {{"--mode", "3"}, "bad value for --mode: \"3\""},
+        {{"--menu-mode", "1"}, "bad value for --menu-mode: \"1\""},
         {{"--items", "1,8"}, "bad value for --items: \"1,8\""},
         {{"--country", "JPN"}, "bad value for --country: \"JPN\""},
         {{"--remote", "x=1"}, "bad value for --remote: \"x=1\""},

@@ -44,7 +44,8 @@ TEST_F(ScrollLayerTest, ShortMovementIsATapAndLongerIsADragThatNeverTaps) {
     const struct {
         float moveBy;
         bool taps;
-    } cases[] = {{0.0f, true}, {10.0f, true}, {-19.5f, true}, {20.0f, false}, {-20.0f, false}, {45.0f, false}};
+    } cases[] = {{0.0f, true},   {10.0f, true},   {-19.5f, true},
+                 {20.0f, false}, {-20.0f, false}, {45.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moveBy);
         ScrollLayer* list = openList(0);
