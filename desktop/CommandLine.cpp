@@ -188,6 +188,8 @@ struct Option {
 const Option kOptions[] = {
     {"--size", "WxH", "frame (window) size in pixels (default: 540x960 fitted to the screen)",
      [](PlayerOptions& o, std::string_view v) { o.size = frameSize(v); }},
+    {"--fullscreen", "", "a window filling the screen (F11 switches)",
+     [](PlayerOptions& o, std::string_view) { o.fullscreen = true; }},
     {"--lang", "ja|en", "the device language (default: from the locale)",
      [](PlayerOptions& o, std::string_view v) {
          if (v != "ja" && v != "en") {
@@ -281,10 +283,16 @@ const Option kOptions[] = {
 };
 
 // The keys of a window, listed after the options.
-constexpr std::string_view kKeys = "keys (in a window):\n"
-                                   "  mouse, left button    the finger\n"
-                                   "  Escape, Backspace     the back key\n"
-                                   "  Left, Right           tilt the phone (-1 g / +1 g on x while held)\n";
+constexpr std::string_view kKeys =
+    "keys (in a window):\n"
+    "  mouse, left button    the finger\n"
+    "  Escape, Backspace     the back key\n"
+    "  Left, Right           tilt the phone (-1 g / +1 g on x while held)\n"
+    "  Space                 press the action stage's jump zone\n"
+    "  P                     press a round's pause corner\n"
+    "  F11                   fullscreen on / off\n"
+    "  game controller       left stick and d-pad tilt, A jump, B back, Start pause\n"
+    "                        (plugged in or out at any time)\n";
 
 const Option* find(std::string_view name) {
     for (const Option& option : kOptions) {

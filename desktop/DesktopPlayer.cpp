@@ -20,9 +20,12 @@
 #include "engine/scene/Scene.h"
 #include "screens/SceneCatalogue.h"
 
+#include <SDL_image.h>
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,8 +46,8 @@ constexpr int kDefaultHeight = 960;
 // directly (and, until the startup screen exists, the app's first screen) finds them loaded.
 constexpr const char* kSharedSheets[] = {"tiles.plist", "tileset_with_padding.plist", "chara_running.plist",
                                          "chara_running_red.plist"};
-// A slow frame (a breakpoint, a dragged window) counts as at most this much game time.
-constexpr double kMaxWindowDt = 0.1;
+// The game's own icon, in the game data.
+constexpr const char* kIconName = "app_icon.png";
 
 fs::path executableDir() {
     std::error_code error;
@@ -82,20 +85,21 @@ DesktopHost::Config hostConfig(const PlayerOptions& options) {
     return config;
 }
 
-// A size that keeps the phone's shape and fits nine tenths of the screen's usable height.
-std::pair<int, int> fittedWindowSize() {
+// The asked size (or the phone shape), made smaller with its shape kept until it fits nine tenths
+// of the screen's usable area.
+std::pair<int, int> fittedWindowSize(std::pair<int, int> asked) {
     SDL_Rect usable{};
-    int width = kDefaultWidth;
-    int height = kDefaultHeight;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-        const int limit = usable.h * 9 / 10;
-        if (height > limit) {
-            width = width * limit / height;
-            height = limit;
-        }
+    auto [width, height] = asked;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
     }
     return {width, height};
 }
+
+// The touch the keyboard and the game controllers press with; the mouse is touch 0.
+constexpr int kButtonTouch = 1;
 
 } // namespace
 
@@ -190,12 +194,25 @@ bool DesktopPlayer::setUpWindow() {
             "coincascade: no display (neither DISPLAY nor WAYLAND_DISPLAY is usable); try --headless\n");
         return false;
     }
-    const auto [w, h] = options_.size.value_or(fittedWindowSize());
-    window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_SHOWN);
+    const std::pair<int, int> wanted = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
+    const auto [w, h] = fittedWindowSize(wanted);
+    if (options_.size && std::make_pair(w, h) != wanted) {
+        std::printf("window: %dx%d does not fit the screen; opened at %dx%d\n", wanted.first, wanted.second,
+                    w, h);
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) {
         std::fprintf(stderr, "coincascade: cannot open a window: %s\n", SDL_GetError());
         return false;
+    }
+    setWindowIcon();
+    // Controllers plugged in now and later arrive as device events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "coincascade: no game controllers (%s)\n", SDL_GetError());
     }
     renderer_ = engine::SdlRenderer::createForWindow(window_);
     // A window draws straight into itself; a screenshot needs the frame kept for reading back.
@@ -250,7 +267,13 @@ bool DesktopPlayer::start() {
 
     engine::AudioEngine::setShared(std::make_unique<engine::SdlAudio>(options_.headless ? "dummy" : ""));
     overlay_ = std::make_unique<DesktopOverlay>(*host_, renderer_.get());
-    engine::View::shared().setFrameSize(renderer_->frameSize());
+    // A window's renderer learns its size only when it first draws: the view takes the window's
+    // drawable size from SDL itself (the launch then chooses the design height from it).
+    if (window_ != nullptr) {
+        refit();
+    } else {
+        engine::View::shared().setFrameSize(renderer_->frameSize());
+    }
     engine::Director::instance().setRenderer(overlay_.get());
     launch();
     return true;
@@ -311,10 +334,29 @@ void DesktopPlayer::step(float dt) {
     }
 }
 
+namespace {
+
+float frameInterval() {
+    const float interval = engine::View::shared().animationInterval();
+    return interval > 0.0f ? interval : kHeadlessDt;
+}
+
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+} // namespace
+
+bool DesktopPlayer::done() const {
+    return quit_ || host_->exitRequested() || engine::Director::instance().hasEnded() ||
+           (options_.frames && frames_ >= *options_.frames);
+}
+
 int DesktopPlayer::runHeadless() {
     engine::Director& director = engine::Director::instance();
     for (int frame = 0; frame < options_.frames.value_or(PlayerOptions::kHeadlessFrames); ++frame) {
-        step(kHeadlessDt);
+        step(frameInterval());
         if (host_->exitRequested() || director.hasEnded()) {
             break;
         }
@@ -322,11 +364,34 @@ int DesktopPlayer::runHeadless() {
     return 0;
 }
 
+int DesktopPlayer::runDueSteps(double now) {
+    engine::Director& director = engine::Director::instance();
+    if (!pacerStarted_) {
+        pacer_.start(now);
+        pacerStarted_ = true;
+    }
+    pacer_.setInterval(frameInterval());
+    const int due = pacer_.stepsDue(now);
+    const auto dt = static_cast<float>(pacer_.interval());
+    int run = 0;
+    while (run < due && !done()) {
+        // Only the last step of a catch-up is drawn: the frames before it would never be seen.
+        const bool drawn = run + 1 == due;
+        if (!drawn) {
+            director.setRenderer(nullptr);
+        }
+        step(dt);
+        if (!drawn) {
+            director.setRenderer(overlay_.get());
+        }
+        ++run;
+    }
+    return run;
+}
+
 int DesktopPlayer::runWindow() {
     engine::Director& director = engine::Director::instance();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quit_ && !host_->exitRequested() && !director.hasEnded()) {
+    while (!done()) {
         SDL_Event event;
         // In the background nothing is drawn: wait for the window to come back instead of spinning.
         if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100) != 0) {
@@ -335,12 +400,11 @@ int DesktopPlayer::runWindow() {
         while (SDL_PollEvent(&event) != 0) {
             handle(event);
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / ticks;
-        last = now;
-        step(static_cast<float>(dt < kMaxWindowDt ? dt : kMaxWindowDt));
-        if (options_.frames && frames_ >= *options_.frames) {
-            break;
+        runDueSteps(secondsNow());
+        // Until the next step is due, sleep, waking for input.
+        const int waitMs = static_cast<int>(pacer_.secondsUntilNext(secondsNow()) * 1000.0);
+        if (waitMs > 0 && director.isAnimating() && !done() && SDL_WaitEventTimeout(&event, waitMs) != 0) {
+            handle(event);
         }
     }
     return 0;
@@ -456,6 +520,10 @@ void DesktopPlayer::handle(const SDL_Event& event) {
             left_ = down;
         } else if (key == SDLK_RIGHT) {
             right_ = down;
+        } else if (event.key.repeat == 0 && (key == SDLK_SPACE || key == SDLK_p)) {
+            pressButton(key == SDLK_SPACE ? PlayerButton::Jump : PlayerButton::Pause, down);
+        } else if (key == SDLK_F11 && down && event.key.repeat == 0) {
+            toggleFullscreen();
         }
         break;
     }
@@ -469,13 +537,82 @@ void DesktopPlayer::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             setBackground(false);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            refit();
+            break;
         default:
             break;
         }
         break;
-    default:
+    default: {
+        std::vector<PlayerButtonEvent> buttons;
+        if (pads_.handle(event, buttons)) {
+            for (const PlayerButtonEvent& b : buttons) {
+                pressButton(b.button, b.down);
+            }
+        }
         break;
     }
+    }
+}
+
+// The jump zone and the pause corner are pressed where a finger would: the jump zone is the
+// control strip's right third (0 < y < 200, x > 2w/3) and the pause corner the square 0 < x < 100
+// at the top left, in design points.
+void DesktopPlayer::pressButton(PlayerButton button, bool down) {
+    engine::Events& events = engine::Director::instance().events();
+    if (button == PlayerButton::Back) {
+        down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
+        return;
+    }
+    const engine::Size design = engine::View::shared().designSize();
+    const engine::Vec2 at = button == PlayerButton::Jump ? engine::Vec2{design.width * 5.0f / 6.0f, 100.0f}
+                                                         : engine::Vec2{50.0f, design.height - 50.0f};
+    const engine::Vec2 pixels = engine::View::shared().designToPixel(at);
+    if (down && !buttonDown_) {
+        buttonDown_ = true;
+        events.touchBegan(kButtonTouch, pixels);
+    } else if (!down && buttonDown_) {
+        buttonDown_ = false;
+        events.touchEnded(kButtonTouch, pixels);
+    }
+}
+
+// The view follows the window's new size, and the design height is chosen again from its shape
+// exactly as the launch chose it.
+void DesktopPlayer::refit() {
+    SDL_Renderer* renderer = window_ != nullptr ? SDL_GetRenderer(window_) : nullptr;
+    int w = 0;
+    int h = 0;
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    engine::View& view = engine::View::shared();
+    const auto width = static_cast<float>(w);
+    const auto height = static_cast<float>(h);
+    view.setFrameSize({width, height});
+    view.setDesignResolution(view.designSize().width, AppDelegate::designHeightFor(width, height));
+}
+
+void DesktopPlayer::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "coincascade: cannot switch fullscreen: %s\n", SDL_GetError());
+    }
+    refit();
+}
+
+// The game's own icon from the game data.
+void DesktopPlayer::setWindowIcon() {
+    const std::optional<std::vector<std::uint8_t>> bytes = engine::Resources::readBytes(kIconName);
+    SDL_Surface* icon =
+        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
+    if (icon == nullptr) {
+        std::fprintf(stderr, "coincascade: no window icon (%s from the game data)\n", kIconName);
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 // Minimising also takes the focus away, and restoring gives it back: the flag makes each move
@@ -489,6 +626,12 @@ void DesktopPlayer::setBackground(bool background) {
         engine::Director::instance().events().touchCancelled(0, {});
         touchDown_ = false;
     }
+    if (buttonDown_) {
+        engine::Director::instance().events().touchCancelled(kButtonTouch, {});
+        buttonDown_ = false;
+    }
+    // Back from the background, steps fall due from now on, not for the time spent away.
+    pacerStarted_ = false;
     AppDelegate* app = AppDelegate::instance();
     if (background) {
         app->applicationDidEnterBackground();
@@ -500,7 +643,7 @@ void DesktopPlayer::setBackground(bool background) {
 // The phone lies flat (z = -1 g) and the arrow keys tip it to the left or right by a whole g.
 void DesktopPlayer::sendTilt() {
     engine::Acceleration reading;
-    reading.x = (right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0);
+    reading.x = std::clamp((right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0) + pads_.tilt(), -1.0, 1.0);
     reading.z = -1.0;
     reading.timestamp = seconds_;
     engine::Director::instance().events().accelerate(reading);

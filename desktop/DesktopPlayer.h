@@ -3,7 +3,9 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOverlay.h"
+#include "desktop/GamePads.h"
 #include "desktop/UrlOpener.h"
+#include "engine/core/FramePacer.h"
 
 #include <SDL.h>
 
@@ -19,10 +21,15 @@ class SdlRenderer;
 /// `start()` sets the engine up the way the phone's platform layer would (game data, the settings
 /// store, language, clock and random source, audio, the desktop host, the view's frame size) and
 /// launches the application object. `run()` then drives the frame loop:
-/// - in a window: the left mouse button is touch 0, Escape and Backspace the back key, the arrow
-///   keys tilt the accelerometer's x (-1 g / +1 g while held), and minimising or losing focus and
-///   coming back are the app's background and foreground;
-/// - headless: exactly 1/60 s per frame.
+/// - in a window: the left mouse button is touch 0; Escape and Backspace the back key; the arrow
+///   keys tilt the accelerometer's x (-1 g / +1 g while held); Space presses the action stage's
+///   jump zone and P a round's pause corner (as touch 1); F11 switches fullscreen; game
+///   controllers (GamePads) do the same with the stick, the d-pad, A, B and Start; minimising or
+///   losing focus and coming back are the app's background and foreground. The window can be
+///   resized: the view is fitted again and the design height chosen again as at launch. The game
+///   steps at the app's frame interval whatever the display's rate (FramePacer), drawing the last
+///   step of each pass;
+/// - headless: exactly one frame interval (1/60 s) per frame.
 /// The command line's scripted input (taps, swipes, back key, ads) runs in both, by step number.
 /// Clicks on the host's placeholders go to the host, never to the game.
 class DesktopPlayer {
@@ -41,7 +48,15 @@ public:
     void handle(const SDL_Event& event);
     /// One frame of `dt` seconds: remote values, the tilt reading, the game's step, the host's timers.
     void step(float dt);
+    /// One pass of the window loop at `now` (seconds on a monotonic clock): runs the steps due by
+    /// then at the frame interval, drawing only the last. Returns the steps run.
+    int runDueSteps(double now);
+    /// Frames the game has stepped.
+    int frames() const { return frames_; }
     const DesktopHost& host() const { return *host_; }
+    /// The window (null headless).
+    SDL_Window* window() const { return window_; }
+    const GamePads& pads() const { return pads_; }
 
     /// The settings store folder a player uses when none is given: $XDG_DATA_HOME/coincascade, or
     /// ~/.local/share/coincascade.
@@ -61,6 +76,11 @@ private:
     void moveTo(engine::Vec2 pixels);
     void releaseAt(engine::Vec2 pixels);
     void setBackground(bool background);
+    void pressButton(PlayerButton button, bool down);
+    void refit();
+    void toggleFullscreen();
+    void setWindowIcon();
+    bool done() const;
     void sendTilt();
     bool finish();
     void printSummary() const;
@@ -81,7 +101,11 @@ private:
     double clockCarry_ = 0.0;
     bool touchDown_ = false;
     bool overlayHeld_ = false;
+    bool buttonDown_ = false;
     bool background_ = false;
+    engine::FramePacer pacer_{1.0 / 60.0};
+    bool pacerStarted_ = false;
+    GamePads pads_;
     bool left_ = false;
     bool right_ = false;
     bool quit_ = false;

@@ -108,8 +108,9 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.remote[0], std::make_pair(1, std::string("com.example.next")));
              EXPECT_EQ(o.remote[1], std::make_pair(2, std::string("Next = App")));
          }},
-        {{"--version", "-h"},
+        {{"--version", "-h", "--fullscreen"},
          [](const PlayerOptions& o) {
+             EXPECT_TRUE(o.fullscreen);
              EXPECT_TRUE(o.version);
              EXPECT_TRUE(o.help);
          }},
@@ -180,12 +181,13 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
 
 TEST(CommandLine, HelpListsEveryOptionOnceAndTheKeys) {
     const std::string help = CommandLine::usage();
-    for (const char* name : {"--size", "--headless", "--tap", "--back@F", "--version", "--help"}) {
+    for (const char* name :
+         {"--size", "--fullscreen", "--headless", "--tap", "--back@F", "--version", "--help"}) {
         const std::string line = std::string("\n  ") + name + " ";
         EXPECT_NE(help.find(line), std::string::npos) << name;
         EXPECT_EQ(help.find(line), help.rfind(line)) << name;
     }
-    for (const char* key : {"Escape", "Left, Right"}) {
+    for (const char* key : {"Escape", "Left, Right", "Space", "F11", "game controller"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
 }

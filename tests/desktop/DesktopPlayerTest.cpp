@@ -2,10 +2,12 @@
 
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -145,6 +147,152 @@ TEST_F(DesktopPlayerTest, MinimisingAndFocusAreBackgroundAndForeground) {
 
     frame({window(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_EQ(player_->host().reminders().size(), 3u);
+}
+
+TEST_F(DesktopPlayerTest, SpaceAndPPressTheJumpZoneAndThePauseCorner) {
+    frame({key(SDL_KEYDOWN, SDLK_SPACE)});
+    frame({key(SDL_KEYUP, SDLK_SPACE)});
+    frame({key(SDL_KEYDOWN, SDLK_p), key(SDL_KEYUP, SDLK_p)});
+    // Design 640 x 1136: the jump zone's right third of the control strip, the pause corner's centre.
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 533,100", "ended", "began 50,1086", "ended"}));
+}
+
+// Delivers what SDL has queued (the virtual pad's device and button events) as the window loop would.
+void pumpInto(DesktopPlayer& player) {
+    SDL_GameControllerUpdate();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        player.handle(event);
+    }
+}
+
+TEST_F(DesktopPlayerTest, AGameControllerPlugsInPressesTiltsAndUnplugs) {
+    // Headless there is no focused window, and SDL drops pad input without one unless told not to.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    pumpInto(*player_);
+    EXPECT_EQ(player_->pads().count(), 1) << "plugged in while the game runs";
+
+    auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+        pumpInto(*player_);
+        player_->step(1.0f / 60.0f);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    button(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 533,100", "ended", "began 50,1086", "ended", "back"}));
+
+    struct Tilt {
+        Sint16 stickX;
+        bool dpadLeft;
+        double expected;
+    };
+    const Tilt tilts[] = {{32767, false, 1.0}, {-32768, false, -1.0}, {4000, false, 0.0},
+                          {20384, false, 0.5}, {32767, true, -1.0},   {0, false, 0.0}};
+    for (const Tilt& t : tilts) {
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, t.stickX);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, t.dpadLeft ? 1 : 0);
+        pumpInto(*player_);
+        player_->step(1.0f / 60.0f);
+        EXPECT_NEAR(tiltX, t.expected, 0.01) << "stick " << t.stickX << (t.dpadLeft ? ", d-pad left" : "");
+    }
+
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    pumpInto(*player_);
+    EXPECT_EQ(player_->pads().count(), 0) << "unplugged";
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// A real window (of SDL's offscreen driver): resizing it fits the view again and chooses the design
+// height as the launch does; F11 fills the screen and comes back.
+TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
+    const fs::path dir = fs::temp_directory_path() / ("desktop-window-" + std::to_string(::getpid()));
+    PlayerOptions options;
+    options.size = {640, 960};
+    options.scene = "sample";
+    options.dataDir = (dir / "data").string();
+    DesktopPlayer player(std::move(options));
+    ASSERT_TRUE(player.start());
+    ASSERT_NE(player.window(), nullptr);
+    const engine::View& view = engine::View::shared();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(player.window(), &w, &h);
+    EXPECT_EQ(view.frameSize().width, static_cast<float>(w))
+        << "the view has the window's size from the start";
+    EXPECT_EQ(view.frameSize().height, static_cast<float>(h));
+    EXPECT_EQ(view.designSize().height, 960.0f);
+
+    auto deliver = [&] {
+        SDL_Event event;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&event) != 0) {
+            player.handle(event);
+        }
+        player.step(1.0f / 60.0f);
+    };
+    struct Size {
+        int w, h;
+        float designHeight;
+    };
+    for (const Size& size : {Size{640, 1136, 1136.0f}, Size{500, 1000, 1252.0f}, Size{600, 700, 960.0f}}) {
+        SDL_SetWindowSize(player.window(), size.w, size.h);
+        deliver();
+        EXPECT_EQ(view.frameSize().width, static_cast<float>(size.w));
+        EXPECT_EQ(view.frameSize().height, static_cast<float>(size.h));
+        EXPECT_EQ(view.designSize().height, size.designHeight) << size.w << "x" << size.h;
+    }
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    player.handle(f11);
+    deliver();
+    EXPECT_NE(SDL_GetWindowFlags(player.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(player.window()), &w, &h);
+    EXPECT_EQ(view.frameSize().width, static_cast<float>(w));
+    EXPECT_EQ(view.frameSize().height, static_cast<float>(h));
+    player.handle(f11);
+    deliver();
+    EXPECT_EQ(SDL_GetWindowFlags(player.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    fs::remove_all(dir);
+}
+
+// The window loop's pacing, driven by a made-up clock: each pass is one refresh of a display at
+// the given rate, and over five seconds the game must step 300 times at 1/60 s.
+TEST_F(DesktopPlayerTest, WindowLoopStepsAtTheFrameIntervalWhateverTheDisplayRate) {
+    double now = 50.0;
+    for (const double hz : {144.0, 30.0}) {
+        SCOPED_TRACE(hz);
+        const int before = player_->frames();
+        int most = 0;
+        for (int pass = 0; pass < static_cast<int>(hz * 5.0); ++pass) {
+            most = std::max(most, player_->runDueSteps(now));
+            now += 1.0 / hz;
+        }
+        EXPECT_NEAR(player_->frames() - before, 300, 1);
+        EXPECT_EQ(most, hz > 60.0 ? 1 : 2);
+        EXPECT_FLOAT_EQ(engine::Director::instance().frameDelta(), 1.0f / 60.0f);
+    }
+    // A stall of three seconds is caught up by a few steps, not by 180.
+    now += 3.0;
+    EXPECT_EQ(player_->runDueSteps(now), 4);
+    EXPECT_EQ(player_->runDueSteps(now + 1.0 / 60.0), 1);
 }
 
 } // namespace
