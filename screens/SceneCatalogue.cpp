@@ -3,6 +3,7 @@
 #include "engine/sample/SampleScene.h"
 #include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
+#include "puzzle/SelectItemLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MenuLayer.h"
 
@@ -27,8 +28,9 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"sample",
          [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::SampleScene::create()); }},
         {"puzzle", [](const SceneArgs& a) { return GameLayer::sceneWithInt(a.mode, a.items); }},
+        {"items", [](const SceneArgs&) { return SelectItemLayer::createScene(); }},
         {"pause", [](const SceneArgs& a) { return withPanel(GameLayer::createWithInt(a.mode, a.items), 2); }},
-        {"resume", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 0); }},
+        {"resume", [](const SceneArgs&) { return withPanel(SelectItemLayer::create(), 0); }},
         {"exit", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 1); }},
         {"menu", [](const SceneArgs& a) { return MenuLayer::sceneWithInt(a.menuMode, 0, 0, 0, 0); }},
     };
