@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "puzzle/GameLayer.h"
+#include "screens/Screen.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -156,9 +157,11 @@ void AppDelegate::applicationWillEnterForeground() {
 
     if (isMenuScreen(currentScreenName())) {
         // With a pop-up ad over the screen only the music comes back; otherwise the screen's own
-        // return handling (which restarts the music itself) runs once that screen exists.
+        // return handling runs (its resume panel restarts the music when it is closed).
         if (AdControl::existPopupAd()) {
             Helper::playMenuBGM();
+        } else if (Screen* screen = runningScreen()) {
+            screen->enterForeground();
         }
     } else {
         Helper::resumeBGM();

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
+#include "puzzle/SelectItemLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 #include "tests/puzzle/PuzzleFixture.h"
@@ -145,6 +146,22 @@ TEST_F(AppDelegateTest, BackgroundTwiceLeavesThreeRemindersAndForegroundCancelsT
     EXPECT_TRUE(pendingReminders().empty());
     EXPECT_EQ(host_.callNames().front(), "unscheduleAllLocalNotification");
     EXPECT_EQ(host_.callNames().back(), "getRemoteConfig");
+}
+
+TEST_F(AppDelegateTest, ReturningToAMenuScreenOpensItsResumePanelUnlessAPopupIsUp) {
+    for (bool popup : {false, true}) {
+        SCOPED_TRACE(popup);
+        AppDelegate::setFirstScene([] { return SelectItemLayer::createScene(); });
+        ASSERT_TRUE(AppDelegate::instance()->applicationDidFinishLaunching());
+        engine::Node* screen = engine::Director::instance().runningScene()->children().front().get();
+        ASSERT_EQ(screen->getName(), "SelectItemLayer");
+        host_.answer("existPopupAd", popup);
+        AppDelegate::instance()->applicationDidEnterBackground();
+        AppDelegate::instance()->applicationWillEnterForeground();
+        EXPECT_EQ(screen->getChildByTag(10000) != nullptr, !popup);
+        EXPECT_EQ(audio().isMusicPlaying(), popup) << "the resume panel starts the music when it is closed";
+        runFrames(1);
+    }
 }
 
 struct MusicCase {
