@@ -249,6 +249,9 @@ TEST_F(SelectItemLayerTest, AMinuteIdleOpensTheResumePanelOnceAndThePanelHoldsTh
     EXPECT_FLOAT_EQ(screen->idle.idleSeconds(), 0.0f);
     pressBack();
     EXPECT_EQ(effects("ogg/button.ogg"), 1) << "the back key's own (the resume button plays none)";
+    EXPECT_TRUE(engine::Director::instance().isTransitioning());
+    EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "MenuLayer");
+    EXPECT_FALSE(screen->isScheduled(&SelectItemLayer::checkSleep));
 }
 
 TEST_F(SelectItemLayerTest, InputAndDialogsKeepTheIdleTimerAtZero) {
@@ -257,8 +260,9 @@ TEST_F(SelectItemLayerTest, InputAndDialogsKeepTheIdleTimerAtZero) {
     tap({320.0f, 50.0f});
     runFrames(30 * 60);
     EXPECT_EQ(screen->getChildByTag(10000), nullptr) << "the tap started the minute again";
-    pressBack();
+    engine::Director::instance().events().keyPressed(engine::KeyCode::Menu);
     runFrames(59 * 60);
+    EXPECT_EQ(screen->getChildByTag(10000), nullptr) << "so did the key";
     tapItem(*screen, 0);
     ASSERT_TRUE(screen->modals.isOpen());
     runFrames(120 * 60);
