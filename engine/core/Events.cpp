@@ -114,6 +114,9 @@ void Events::keyReleased(KeyCode key) {
     queue_.push_back({Kind::KeyReleased, 0, {}, key});
 }
 void Events::accelerate(const Acceleration& reading) {
+    if (!accelerometerOn_) {
+        return;
+    }
     queue_.push_back({Kind::Acceleration, 0, {}, KeyCode::Other, reading});
 }
 
@@ -141,6 +144,7 @@ void Events::clear() {
     queue_.clear();
     active_.clear();
     blocked_ = false;
+    accelerometerOn_ = false;
 }
 
 void Events::dispatchQueued(Node* scene) {

@@ -50,7 +50,12 @@ public:
     void touchCancelled(int id, Vec2 pixels);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    /// Queues a reading, or drops it while the accelerometer is off.
     void accelerate(const Acceleration& reading);
+    /// The accelerometer runs only when a screen asks for it (off at the start and after `clear`);
+    /// while it is off, readings are dropped as the phone's sensor would not deliver them.
+    void setAccelerometerEnabled(bool enabled) { accelerometerOn_ = enabled; }
+    bool isAccelerometerEnabled() const { return accelerometerOn_; }
     std::size_t queuedCount() const { return queue_.size(); }
 
     /// Delivers the queued input in arrival order to the listeners inside `scene` (null: nobody).
@@ -67,7 +72,7 @@ public:
     /// Touches currently down and tracked.
     std::size_t activeTouchCount() const { return active_.size(); }
 
-    /// Drops listeners, queued input and tracked touches.
+    /// Drops listeners, queued input and tracked touches, and turns the accelerometer off.
     void clear();
 
 private:
@@ -99,6 +104,7 @@ private:
     std::vector<Input> queue_;
     std::map<int, Active> active_;
     bool blocked_ = false;
+    bool accelerometerOn_ = false;
 };
 
 } // namespace engine

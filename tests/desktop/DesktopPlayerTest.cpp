@@ -55,6 +55,7 @@ protected:
         auto tilt = engine::AccelerationListener::create();
         tilt->onAcceleration = [this](const engine::Acceleration& a) { tiltX = a.x; };
         events.addListener(tilt, scene.get());
+        events.setAccelerometerEnabled(true);
     }
     void TearDown() override {
         player_.reset();

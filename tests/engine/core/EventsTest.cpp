@@ -159,6 +159,10 @@ TEST_F(EventsTest, BackKeyAndAccelerationReachRunningListeners) {
     accel->onAcceleration = [&](const Acceleration& a) { readings.push_back(a); };
     Director::instance().events().addListener(accel, n.get());
     pressBack();
+    // Off until a screen turns it on: the reading is dropped.
+    accelerate(0.5, 0.0, -1.0);
+    EXPECT_TRUE(readings.empty());
+    Director::instance().events().setAccelerometerEnabled(true);
     accelerate(0.25, -0.5, -1.0);
     EXPECT_EQ(released, (std::vector<KeyCode>{KeyCode::Back}));
     ASSERT_EQ(readings.size(), 1u);
