@@ -1,0 +1,158 @@
+#pragma once
+
+#include "action/CharaSprite.h"
+#include "action/StageCollision.h"
+#include "action/StageTileFlags.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/core/AccelerationListener.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "screens/Screen.h"
+
+#include <string>
+
+namespace engine {
+class ColorLayer;
+class Label;
+class Node;
+class Sprite;
+class TileLayer;
+class TileMap;
+} // namespace engine
+
+/// The action stage: the runner collects the coins of a tile map against a 30-second clock.
+///
+/// Creation builds the screen and loads "stage_%d.tmx"; `startGame` runs every frame: first the
+/// intro (how-to-play panel, countdown, "START!"), then the round (clock, movement, coins), then
+/// the end. The movement step is `moveChara`, whose collision tests are the plain functions of
+/// StageCollision.h over the map's collision layer.
+///
+/// Fields are public: the round loop, the touch handlers, the tests, the level checker and the
+/// runner bot all work on them directly. Everything here runs on the engine's main thread.
+class CoinGetLayer : public engine::Layer, public Screen {
+public:
+    /// A touch id that is no touch.
+    static constexpr int kNoTouch = -1;
+    /// Fixed time step of the round, whatever the frame time: 1/60 s in single precision.
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    /// A scene holding a new stage `stage` (1 and up), or null when it cannot be built.
+    static engine::Ref<engine::Scene> sceneWithInt(int stage);
+    /// A new stage layer, or null (the reason printed as one line on stderr).
+    static engine::Ref<CoinGetLayer> createWithInt(int stage);
+    /// Builds the stage; false when its map or a picture is missing or the map is unfit.
+    bool initWithInt(int stage);
+
+    ~CoinGetLayer() override;
+    void onExit() override;
+
+    /// The input-mode buttons of the how-to-play panel: tag 0 tilt, any other tag buttons.
+    void howtoplay_ok(int tag);
+    /// The change-mode button: shows the how-to-play panel again.
+    void show_howtoplay();
+
+    /// The per-frame loop: the intro, then the round, then the end (fixed 1/60 s a call).
+    void startGame(float dt);
+    /// One movement step of `runner` over `dt` seconds: jump, gravity, scrolling, collisions.
+    void moveChara(CharaSprite* runner, float dt);
+    /// Tests sample (e, f) of `runner` at the candidate (x, y) with the map at (mapX, mapY).
+    CollisionResult getCollision(float x, float y, float mapX, float mapY, int e, int f, int colsW, int rowsH,
+                                 CharaSprite* runner, bool checkUp, bool checkDown, bool horizontal, float dx,
+                                 float dy) const;
+    /// Asks for a jump in the next movement step.
+    void charaJump();
+    /// Collects the coins under the runner's box.
+    void getSomething();
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+    void onAcceleration(const engine::Acceleration& reading);
+
+    /// The pause panel's "resume": the pause button shows again and the round runs on.
+    void resumeFromPause() override;
+    /// The pause panel's "To_Course_Select": the coins so far go to the purse, and to the stage's
+    /// best when they beat it. Banks once, however often it is called.
+    void leaveFromPause() override;
+
+    /// The collision layer as the plain collision functions read it.
+    StageGrid stageGrid() const;
+    /// The runner's and the map's positions now, with the runner's box.
+    RunnerPlace runnerPlace() const;
+    /// The coin layer's cell under the point (px, py) relative to the map; false outside the map.
+    bool coinCellAt(double px, double py, int& column, int& row) const;
+
+    bool seMuted = false;
+    float marginY = 0.0f;
+    int coins = 0;
+    engine::Label* coinLabel = nullptr;
+    float timeLeft = 30.0f;
+    engine::Label* timeLabel = nullptr;
+    engine::Size visibleSize;
+    bool tiltMode = false;
+    int leftTouch = kNoTouch;
+    int rightTouch = kNoTouch;
+    engine::ColorLayer* countdownBand = nullptr;
+    engine::Label* countdownLabel = nullptr;
+    engine::Label* startLabel = nullptr;
+    engine::Sprite* howToPlayPanel = nullptr;
+    engine::Node* changeModeArea = nullptr;
+    bool timeOver = false;
+    engine::ColorLayer* redOverlay = nullptr;
+    float jumpSpeed = 660.0f;
+    float rightLine = 400.0f;
+    float leftLine = 200.0f;
+    float topLine = 876.0f;
+    float bottomLine = 400.0f;
+    float startX = 120.0f;
+    float tiltValue = 0.0f;
+    engine::TileMap* map = nullptr;
+    engine::TileLayer* collisionLayer = nullptr;
+    engine::TileLayer* coinLayer = nullptr;
+    float controlHeight = 200.0f;
+    bool jumpRequest = false;
+    engine::Sprite* jumpButton = nullptr;
+    engine::Sprite* leftButton = nullptr;
+    engine::Sprite* rightButton = nullptr;
+    engine::Sprite* smallJumpButton = nullptr;
+    engine::Sprite* pauseButton = nullptr;
+    float mapBaseY = 200.0f;
+    int maxJumps = 1;
+    int jumpCount = 0;
+    float startHeight = 0.0f;
+    CharaSprite* runner = nullptr;
+    float tileWidth = 32.0f;
+    float tileHeight = 32.0f;
+    int stage = 1;
+    bool intro = true;
+    int frameCounter = 0;
+    int lastCountdownSecond = 3;
+    float endDelay = 1.0f;
+    /// Whether this round's coins are in the purse (left through the pause panel).
+    bool banked = false;
+
+    /// What each tile of the map does, read once at creation.
+    StageTileFlags tileFlags;
+
+private:
+    bool loadMap();
+    void buildScreen();
+    void buildButtons();
+    void buildLabels();
+    void buildIntro();
+    void buildHowToPlay();
+    bool buildRunner();
+    void placeStart();
+    void registerInput();
+    void showInputMode();
+    void runIntro();
+    void runRound();
+    void endRound();
+    void openPause();
+    /// The active jump button: the big one in tilt mode, the small one in button mode.
+    engine::Sprite* activeJumpButton() const;
+    bool inControlArea(engine::Vec2 at) const;
+};

@@ -1,0 +1,207 @@
+// The running round: the fixed-step clock with its last-seconds warning, the movement step, the
+// coins under the runner, the touch zones and the tilt, the pause and the end.
+#include "action/CoinGetLayer.h"
+
+#include "engine/core/Director.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TileLayer.h"
+#include "engine/scene/TileMap.h"
+#include "screens/InterstitialLayer.h"
+#include "services/Helper.h"
+#include "services/LocalizedString.h"
+
+#include <cmath>
+
+void CoinGetLayer::startGame(float /*dt*/) {
+    if (intro) {
+        runIntro();
+        return;
+    }
+    runRound();
+}
+
+void CoinGetLayer::runRound() {
+    if (pauseButton != nullptr && !pauseButton->isVisible()) {
+        return;
+    }
+    if (timeOver) {
+        if (countdownBand->isVisible()) {
+            endDelay -= kStep;
+            if (endDelay < 0.0f) {
+                endRound();
+            }
+            return;
+        }
+        // The first call after the clock ran out shows "TIME UP!"; the runner still moves in it.
+        Helper::stopBGM();
+        startLabel->setString("TIME UP!");
+        const engine::Size band = countdownBand->getContentSize();
+        startLabel->setPosition(band.width / 2, band.height / 2);
+        startLabel->setVisible(true);
+        countdownBand->setVisible(true);
+        redOverlay->setVisible(false);
+        if (jumpButton != nullptr) {
+            jumpButton->setVisible(false);
+        }
+        runner->stopAllActions();
+    } else {
+        const float t = timeLeft;
+        const float next = t - kStep;
+        timeLeft = next;
+        const int shownNext = static_cast<int>(std::ceil(next));
+        const int shown = static_cast<int>(std::ceil(t));
+        if (next <= 3.0f) {
+            // Strongest at the start of each of the last three seconds.
+            const double share = (static_cast<double>(next) - (shownNext - 1)) * 100.0;
+            redOverlay->setOpacity(static_cast<std::uint8_t>(static_cast<int>(share)));
+            if (!redOverlay->isVisible()) {
+                redOverlay->setVisible(true);
+            }
+        }
+        if (shownNext < shown) {
+            if (shownNext <= 0) {
+                timeOver = true;
+                Helper::playDead();
+            } else if (shownNext == lastCountdownSecond) {
+                Helper::playLastcountdown();
+                --lastCountdownSecond;
+            }
+            timeLabel->setString(std::to_string(shownNext));
+        }
+    }
+    moveChara(runner, kStep);
+    getSomething();
+}
+
+bool CoinGetLayer::coinCellAt(double px, double py, int& column, int& row) const {
+    column = static_cast<int>(std::floor(px / static_cast<double>(tileWidth)));
+    row = coinLayer->rows() - 1 - static_cast<int>(std::floor(py / static_cast<double>(tileHeight)));
+    return column >= 0 && row >= 0 && column < coinLayer->columns() && row < coinLayer->rows();
+}
+
+void CoinGetLayer::getSomething() {
+    // The left edge and the vertical middle line of the box, at its bottom, middle and top.
+    const float relX = runner->getPositionX() - map->getPositionX();
+    const float relY = runner->getPositionY() - map->getPositionY();
+    for (int i = 0; i <= 1; ++i) {
+        for (int j = 0; j <= 2; ++j) {
+            const double px = relX + 0.5 * static_cast<double>(runner->collisionWidth) * i;
+            const double py = relY + 0.5 * static_cast<double>(runner->collisionHeight) * j;
+            int column = 0;
+            int row = 0;
+            if (!coinCellAt(px, py, column, row)) {
+                continue;
+            }
+            const int worth = tileFlags.coinWorth(coinLayer->getTileGIDAt(column, row));
+            if (worth == 0) {
+                continue;
+            }
+            Helper::playCoinPwithMute(seMuted);
+            coins += worth;
+            coinLayer->setTileGID(0, column, row);
+            coinLabel->setString(std::string(LocalizedString("GOT_COIN", "取得コイン数")) + " : " +
+                                 Helper::addConma(coins));
+        }
+    }
+}
+
+bool CoinGetLayer::inControlArea(engine::Vec2 at) const {
+    return at.y > 0.0f && at.y < controlHeight && at.x > 0.0f && at.x < visibleSize.width;
+}
+
+bool CoinGetLayer::onTouchBegan(const engine::Touch& touch) {
+    const engine::Vec2 at = Helper::locationFromTouch(touch);
+    const double w = visibleSize.width;
+    const float h = visibleSize.height;
+    if (inControlArea(at)) {
+        if (tiltMode || at.x > 2.0 * w / 3.0) {
+            const bool running = !intro && pauseButton != nullptr && pauseButton->isVisible() && !timeOver;
+            if (running && jumpCount < maxJumps) {
+                jumpRequest = true;
+            }
+        } else if (at.x <= w / 3.0) {
+            leftTouch = touch.getId();
+        } else {
+            rightTouch = touch.getId();
+        }
+    } else if (at.y > h - 100.0f && at.y < h && at.x > 0.0f && at.x < 100.0f && pauseButton != nullptr &&
+               pauseButton->isVisible()) {
+        openPause();
+    }
+    return true;
+}
+
+void CoinGetLayer::onTouchMoved(const engine::Touch& touch) {
+    if (tiltMode) {
+        return;
+    }
+    const engine::Vec2 at = Helper::locationFromTouch(touch);
+    const double w = visibleSize.width;
+    const int id = touch.getId();
+    if (at.y > 0.0f && at.y < controlHeight && at.x > 0.0f && at.x < 2.0 * w / 3.0) {
+        if (at.x > w / 3.0) {
+            rightTouch = id;
+            if (leftTouch == id) {
+                leftTouch = kNoTouch;
+            }
+        } else {
+            leftTouch = id;
+            if (rightTouch == id) {
+                rightTouch = kNoTouch;
+            }
+        }
+        return;
+    }
+    onTouchEnded(touch);
+}
+
+void CoinGetLayer::onTouchEnded(const engine::Touch& touch) {
+    if (leftTouch == touch.getId()) {
+        leftTouch = kNoTouch;
+    }
+    if (rightTouch == touch.getId()) {
+        rightTouch = kNoTouch;
+    }
+}
+
+void CoinGetLayer::onTouchCancelled(const engine::Touch& touch) {
+    onTouchEnded(touch);
+}
+
+void CoinGetLayer::onAcceleration(const engine::Acceleration& reading) {
+    if (tiltMode) {
+        tiltValue = static_cast<float>(reading.x);
+    }
+}
+
+void CoinGetLayer::openPause() {
+    Helper::playButton();
+    pauseButton->setVisible(false);
+    // Adds the panel at z 2020 with tag 10000 unless one is open already.
+    InterstitialLayer::addTo(*this, InterstitialLayer::Pause);
+}
+
+void CoinGetLayer::resumeFromPause() {
+    if (pauseButton != nullptr) {
+        pauseButton->setVisible(true);
+    }
+}
+
+void CoinGetLayer::leaveFromPause() {
+    if (banked) {
+        return;
+    }
+    banked = true;
+    Helper::saveCurrentCoin(Helper::getCurrentCoin() + coins);
+    if (coins > Helper::getStageHighCoin(stage)) {
+        Helper::saveStageHighCoin(stage, coins);
+    }
+}
+
+void CoinGetLayer::endRound() {
+    unschedule(&CoinGetLayer::startGame);
+    // The action result screen takes the stage and the coins; until it is here the round stays on
+    // its "TIME UP!" frame.
+}
