@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxItem = 7;
 constexpr int kMaxMode = 2;
+constexpr int kMaxStage = 15;
 constexpr int kMaxFramePixels = 8192;
 
 // Any failure inside one option's value becomes this, and parse() words the message.
@@ -225,6 +226,17 @@ const Option kOptions[] = {
     {"--coins", "N", "the round's coins the result screens show",
      [](PlayerOptions& o, std::string_view v) {
          o.coins = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
+     }},
+    {"--stage", "N", "the action stage 1..15 (with --scene action)",
+     [](PlayerOptions& o, std::string_view v) { o.stage = intIn(v, 1, kMaxStage, "a stage 1..15"); }},
+    {"--bot", "runner",
+     "a bot plays the action round through the touch zones a finger uses,\nafter choosing the buttons on "
+     "the how-to-play panel",
+     [](PlayerOptions& o, std::string_view v) {
+         if (v != "runner") {
+             throw BadValue{"runner"};
+         }
+         o.bot = v;
      }},
     {"--country", "XX", "the user's country (default: from LC_ALL or LANG, ja_JP.UTF-8 -> JP)",
      [](PlayerOptions& o, std::string_view v) { o.country = country(v); }},

@@ -56,6 +56,10 @@ struct PlayerOptions {
     /// A round's score and coins, for the result screens.
     int score = 0;
     int coins = 0;
+    /// The action stage 1..15 (`--scene action`).
+    int stage = 1;
+    /// The bot that plays the round on screen: "" (none) or "runner" (the action stage).
+    std::string bot;
 
     /// Two capital letters; empty: from the locale.
     std::string country;

@@ -1,6 +1,7 @@
 #include "desktop/DesktopPlayer.h"
 
 #include "GameSettings.h"
+#include "action/CoinGetLayer.h"
 #include "app/AppDelegate.h"
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
@@ -296,6 +297,7 @@ void DesktopPlayer::launch() {
         args.score = o.score;
         args.coins = o.coins;
         args.menuMode = o.menuMode.value_or(0);
+        args.stage = o.stage;
         AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });
     }
     for (const char* sheet : kSharedSheets) {
@@ -319,6 +321,7 @@ void DesktopPlayer::step(float dt) {
     engine::Director& director = engine::Director::instance();
     if (director.isAnimating()) {
         sendTilt();
+        botFingers();
         director.step(dt);
         ++frames_;
     }
@@ -640,6 +643,35 @@ void DesktopPlayer::setBackground(bool background) {
     }
 }
 
+// The bot's fingers go through the same queue as the platform's touches.
+void DesktopPlayer::botFingers() {
+    if (options_.bot != "runner") {
+        return;
+    }
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    auto* stage = scene != nullptr && !scene->children().empty()
+                      ? dynamic_cast<CoinGetLayer*>(scene->children().front().get())
+                      : nullptr;
+    if (stage == nullptr) {
+        return;
+    }
+    engine::Events& events = engine::Director::instance().events();
+    for (const RunnerBot::Finger& finger : runnerBot_.decide(*stage)) {
+        const engine::Vec2 pixels = engine::View::shared().designToPixel(finger.at);
+        switch (finger.kind) {
+        case RunnerBot::Finger::Kind::Began:
+            events.touchBegan(finger.id, pixels);
+            break;
+        case RunnerBot::Finger::Kind::Moved:
+            events.touchMoved(finger.id, pixels);
+            break;
+        case RunnerBot::Finger::Kind::Ended:
+            events.touchEnded(finger.id, pixels);
+            break;
+        }
+    }
+}
+
 // The phone lies flat (z = -1 g) and the arrow keys tip it to the left or right by a whole g.
 void DesktopPlayer::sendTilt() {
     engine::Acceleration reading;
@@ -677,6 +709,12 @@ void DesktopPlayer::printSummary() const {
     for (const DesktopHost::Reminder& r : host_->reminders()) {
         std::printf("summary: reminder %d in %.0f s: %s\n", r.id, static_cast<double>(r.delaySeconds),
                     r.text.c_str());
+    }
+    if (const auto* round = scene != nullptr && !scene->children().empty()
+                                ? dynamic_cast<const CoinGetLayer*>(scene->children().front().get())
+                                : nullptr) {
+        std::printf("summary: stage %d coins=%d timeOver=%s\n", round->stage, round->coins,
+                    round->timeOver ? "yes" : "no");
     }
     for (const std::string& line : host_->leaderboardLines()) {
         std::printf("summary: leaderboard %s\n", line.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "action/RunnerBot.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOverlay.h"
@@ -82,6 +83,7 @@ private:
     void setWindowIcon();
     bool done() const;
     void sendTilt();
+    void botFingers();
     bool finish();
     void printSummary() const;
 
@@ -109,4 +111,5 @@ private:
     bool left_ = false;
     bool right_ = false;
     bool quit_ = false;
+    RunnerBot runnerBot_;
 };

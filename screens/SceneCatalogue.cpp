@@ -1,5 +1,6 @@
 #include "screens/SceneCatalogue.h"
 
+#include "action/CoinGetLayer.h"
 #include "engine/sample/SampleScene.h"
 #include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
@@ -28,6 +29,7 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"sample",
          [](const SceneArgs&) { return engine::Ref<engine::Scene>(engine::SampleScene::create()); }},
         {"puzzle", [](const SceneArgs& a) { return GameLayer::sceneWithInt(a.mode, a.items); }},
+        {"action", [](const SceneArgs& a) { return CoinGetLayer::sceneWithInt(a.stage); }},
         {"items", [](const SceneArgs&) { return SelectItemLayer::createScene(); }},
         {"pause", [](const SceneArgs& a) { return withPanel(GameLayer::createWithInt(a.mode, a.items), 2); }},
         {"resume", [](const SceneArgs&) { return withPanel(SelectItemLayer::create(), 0); }},
