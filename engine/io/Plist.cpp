@@ -26,9 +26,14 @@ std::string trimmed(std::string_view s) {
     throw PlistError(std::string(source) + ": " + what);
 }
 
-Plist readValue(const pugi::xml_node& node, std::string_view source);
+// The reader recurses once per level of nesting; real files nest three or four levels deep, so a
+// cap far above that keeps a hostile file from overflowing the stack (reading, and destroying
+// the value afterwards).
+constexpr int kMaxDepth = 64;
 
-Plist readDict(const pugi::xml_node& node, std::string_view source) {
+Plist readValue(const pugi::xml_node& node, std::string_view source, int depth);
+
+Plist readDict(const pugi::xml_node& node, std::string_view source, int depth) {
     Plist dict = Plist::makeDict();
     // A dict alternates <key> elements with the values they name.
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -46,22 +51,25 @@ Plist readDict(const pugi::xml_node& node, std::string_view source) {
         if (!value) {
             fail(source, "key \"" + key + "\" has no value");
         }
-        dict.set(std::move(key), readValue(value, source));
+        dict.set(std::move(key), readValue(value, source, depth + 1));
         child = value;
     }
     return dict;
 }
 
-Plist readValue(const pugi::xml_node& node, std::string_view source) {
+Plist readValue(const pugi::xml_node& node, std::string_view source, int depth) {
     std::string_view name = node.name();
+    if ((name == "dict" || name == "array") && depth >= kMaxDepth) {
+        fail(source, "values nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     if (name == "dict") {
-        return readDict(node, source);
+        return readDict(node, source, depth);
     }
     if (name == "array") {
         Plist array = Plist::makeArray();
         for (pugi::xml_node child : node.children()) {
             if (child.type() == pugi::node_element) {
-                array.append(readValue(child, source));
+                array.append(readValue(child, source, depth + 1));
             }
         }
         return array;
@@ -111,7 +119,7 @@ Plist Plist::parse(std::string_view xml, std::string_view sourceName) {
     }
     for (pugi::xml_node child : root.children()) {
         if (child.type() == pugi::node_element) {
-            return readValue(child, sourceName);
+            return readValue(child, sourceName, 0);
         }
     }
     fail(sourceName, "<plist> holds no value");

@@ -68,4 +68,20 @@ std::optional<std::string> Resources::readText(std::string_view name) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::optional<std::string> Resources::confinedName(std::string_view root, std::string_view folder,
+                                                   std::string_view path) {
+    namespace fs = std::filesystem;
+    const fs::path named{std::string(path)};
+    if (named.is_absolute() || named.has_root_name() || named.has_root_directory()) {
+        return std::nullopt;
+    }
+    const fs::path joined = (fs::path(std::string(folder)) / named).lexically_normal();
+    // The part below the root must not begin by going up.
+    const fs::path below = root.empty() ? joined : joined.lexically_relative(fs::path(std::string(root)));
+    if (below.empty() || *below.begin() == "..") {
+        return std::nullopt;
+    }
+    return joined.generic_string();
+}
+
 } // namespace engine

@@ -23,6 +23,14 @@ public:
     /// The whole file; nothing when it is missing or unreadable.
     static std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name);
     static std::optional<std::string> readText(std::string_view name);
+
+    /// The resource name of a path that a data file names (a map's tileset, a sheet's atlas),
+    /// joined to `folder` (the naming file's folder) and normalised: "maps" and "../tiles.png"
+    /// give "tiles.png". Nothing when the path is absolute or climbs out of `root` ("" for the
+    /// data folder itself, or the folder a file named by an absolute path lies in), so a data file
+    /// can never make the game read a file outside the game's data.
+    static std::optional<std::string> confinedName(std::string_view root, std::string_view folder,
+                                                   std::string_view path);
 };
 
 } // namespace engine

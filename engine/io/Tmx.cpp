@@ -15,6 +15,15 @@ namespace engine {
 
 namespace {
 
+// Limits well above any real stage (a stage is a few thousand cells, its tiles tens of pixels),
+// so a hostile or broken file is refused with a clear line instead of taking the machine's
+// memory or overflowing the arithmetic of drawing.
+constexpr long long kMaxSide = 1 << 16;              // pixels: tile, image, margin, spacing; columns
+constexpr long long kMaxTileCount = 1LL << 28;       // tiles in one tileset
+constexpr std::size_t kMaxCells = 1u << 24;          // cells of all layers together
+constexpr std::size_t kMaxDataBytes = 4 * kMaxCells; // decompressed layer data of the whole map
+constexpr int kMaxGroupDepth = 32;                   // layer groups inside layer groups
+
 // Where an error is reported: the map's name, and the tileset file when inside one.
 struct Context {
     std::string where;
@@ -27,13 +36,18 @@ std::string folderOf(std::string_view name) {
 }
 
 // A path named inside a file, as a resource name: joined to that file's folder and normalised,
-// so "maps/stage.tmx" naming "../tiles.png" gives "tiles.png".
-std::string joinPath(const std::string& folder, const std::string& relative) {
-    std::filesystem::path rel(relative);
-    if (rel.is_absolute() || folder.empty()) {
-        return rel.lexically_normal().generic_string();
+// so "maps/stage.tmx" naming "../tiles.png" gives "tiles.png". It must stay inside the data
+// folder (the map's own folder when the map was named by an absolute path).
+std::string joinPath(const Context& ctx, const std::string& root, const std::string& folder,
+                     const std::string& relative, const char* what) {
+    std::optional<std::string> joined = Resources::confinedName(root, folder, relative);
+    if (!joined) {
+        ctx.fail(std::string(what) + " path '" + relative + "' " +
+                 (std::filesystem::path(relative).is_absolute() ? "is absolute"
+                                                                : "climbs out of the data folder") +
+                 "; only paths inside the game's data are followed");
     }
-    return (std::filesystem::path(folder) / rel).lexically_normal().generic_string();
+    return *joined;
 }
 
 std::optional<long long> parseInteger(std::string_view text) {
@@ -52,7 +66,7 @@ std::optional<long long> parseInteger(std::string_view text) {
 }
 
 int intAttribute(const Context& ctx, const pugi::xml_node& node, const char* name,
-                 std::optional<int> fallback = std::nullopt) {
+                 std::optional<int> fallback = std::nullopt, long long limit = 0x7fffffff) {
     pugi::xml_attribute attr = node.attribute(name);
     if (!attr) {
         if (fallback) {
@@ -64,6 +78,10 @@ int intAttribute(const Context& ctx, const pugi::xml_node& node, const char* nam
     if (!v || *v < 0 || *v > 0x7fffffff) {
         ctx.fail(std::string("attribute '") + name + "' of <" + node.name() + "> is not a count: \"" +
                  attr.value() + "\"");
+    }
+    if (*v > limit) {
+        ctx.fail(std::string("attribute '") + name + "' of <" + node.name() + "> is " + attr.value() +
+                 ", above the limit of " + std::to_string(limit));
     }
     return static_cast<int>(*v);
 }
@@ -133,6 +151,11 @@ std::vector<std::uint8_t> inflateData(const Context& ctx, const std::vector<std:
     if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR) {
         ctx.fail(std::string("corrupt ") + (gzip ? "gzip" : "zlib") + " data");
     }
+    // The buffer has one byte to spare: filling it means the stream goes on past the layer.
+    if (rc != Z_STREAM_END && produced == out.size()) {
+        ctx.fail(std::string(gzip ? "gzip" : "zlib") + " data longer than the " +
+                 std::to_string(expected / 4) + " tiles declared (" + std::to_string(expected) + " bytes)");
+    }
     if (rc != Z_STREAM_END) {
         ctx.fail(std::string("truncated ") + (gzip ? "gzip" : "zlib") + " data");
     }
@@ -157,7 +180,16 @@ std::vector<std::uint32_t> readData(const Context& ctx, const pugi::xml_node& la
 
     if (encoding.empty()) {
         for (pugi::xml_node tile : data.children("tile")) {
-            tiles.push_back(static_cast<std::uint32_t>(tile.attribute("gid").as_ullong(0)));
+            // A missing gid is an empty cell, as Tiled writes it.
+            pugi::xml_attribute gid = tile.attribute("gid");
+            std::optional<long long> v = gid ? parseInteger(gid.value()) : 0LL;
+            if (!v || *v < 0 || *v > 0xffffffffLL) {
+                ctx.fail(what + "bad tile gid \"" + gid.value() + "\"");
+            }
+            if (tiles.size() == count) {
+                ctx.fail(what + "more than the " + std::to_string(count) + " tiles declared");
+            }
+            tiles.push_back(static_cast<std::uint32_t>(*v));
         }
     } else if (encoding == "csv") {
         // Values separated by commas over any number of lines; a comma after the last value is
@@ -174,7 +206,10 @@ std::vector<std::uint32_t> readData(const Context& ctx, const pugi::xml_node& la
                 if (!trailing) {
                     std::optional<long long> v = parseInteger(item);
                     if (!v || *v < 0 || *v > 0xffffffffLL) {
-                        ctx.fail(what + "bad CSV value \"" + std::string(item) + "\"");
+                        ctx.fail(what + "bad CSV value \"" + std::string(item.substr(0, 40)) + "\"");
+                    }
+                    if (tiles.size() == count) {
+                        ctx.fail(what + "more than the " + std::to_string(count) + " tiles declared");
                     }
                     tiles.push_back(static_cast<std::uint32_t>(*v));
                 }
@@ -187,7 +222,8 @@ std::vector<std::uint32_t> readData(const Context& ctx, const pugi::xml_node& la
     } else if (encoding == "base64") {
         std::vector<std::uint8_t> bytes = decodeBase64(ctx, data.child_value());
         if (compression == "zlib" || compression == "gzip") {
-            bytes = inflateData(ctx, bytes, compression == "gzip", count * 4);
+            bytes = inflateData(Context{ctx.where + ": " + what.substr(0, what.size() - 2)}, bytes,
+                                compression == "gzip", count * 4);
         } else if (!compression.empty()) {
             ctx.fail(what + "unknown compression '" + compression + "'");
         }
@@ -220,30 +256,45 @@ Tmx::Properties readProperties(const pugi::xml_node& node) {
 }
 
 // The body of a tileset, shared by inline tilesets and ".tsx" files. `folder` is where the
-// file that holds it lies, for the picture's path.
-void readTileset(const Context& ctx, const pugi::xml_node& node, const std::string& folder,
-                 Tmx::Tileset& ts) {
+// file that holds it lies, for the picture's path; `root` bounds where that path may lead.
+void readTileset(const Context& ctx, const pugi::xml_node& node, const std::string& root,
+                 const std::string& folder, Tmx::Tileset& ts) {
     ts.name = node.attribute("name").value();
-    ts.tileWidth = intAttribute(ctx, node, "tilewidth");
-    ts.tileHeight = intAttribute(ctx, node, "tileheight");
-    ts.spacing = intAttribute(ctx, node, "spacing", 0);
-    ts.margin = intAttribute(ctx, node, "margin", 0);
-    ts.tileCount = intAttribute(ctx, node, "tilecount", 0);
-    ts.columns = intAttribute(ctx, node, "columns", 0);
+    ts.tileWidth = intAttribute(ctx, node, "tilewidth", std::nullopt, kMaxSide);
+    ts.tileHeight = intAttribute(ctx, node, "tileheight", std::nullopt, kMaxSide);
+    ts.spacing = intAttribute(ctx, node, "spacing", 0, kMaxSide);
+    ts.margin = intAttribute(ctx, node, "margin", 0, kMaxSide);
+    ts.tileCount = intAttribute(ctx, node, "tilecount", 0, kMaxTileCount);
+    ts.columns = intAttribute(ctx, node, "columns", 0, kMaxSide);
     if (ts.tileWidth == 0 || ts.tileHeight == 0) {
         ctx.fail("tileset '" + ts.name + "' has a tile size of 0");
     }
-    if (pugi::xml_node image = node.child("image")) {
+    pugi::xml_node image = node.child("image");
+    if (!image) {
+        // One picture per tile: the tiles carry their own <image>, which we do not draw.
+        for (pugi::xml_node tile : node.children("tile")) {
+            if (tile.child("image")) {
+                ctx.fail("tileset '" + ts.name +
+                         "' is an image collection (a picture per tile), which is not supported");
+            }
+        }
+    } else {
         pugi::xml_attribute source = image.attribute("source");
         if (!source) {
             ctx.fail("<image> of tileset '" + ts.name + "' has no attribute 'source'");
         }
-        ts.image = joinPath(folder, source.value());
-        ts.imageWidth = intAttribute(ctx, image, "width", 0);
-        ts.imageHeight = intAttribute(ctx, image, "height", 0);
+        ts.image = joinPath(ctx, root, folder, source.value(), "picture");
+        ts.imageWidth = intAttribute(ctx, image, "width", 0, kMaxSide);
+        ts.imageHeight = intAttribute(ctx, image, "height", 0, kMaxSide);
+        // All of these are at most kMaxSide, so the sums stay far inside an int.
+        const int stepX = ts.tileWidth + ts.spacing;
+        const int stepY = ts.tileHeight + ts.spacing;
         if (ts.columns == 0 && ts.imageWidth > 0) {
-            ts.columns =
-                std::max(0, (ts.imageWidth - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing));
+            ts.columns = std::max(0, (ts.imageWidth - 2 * ts.margin + ts.spacing) / stepX);
+        }
+        if (ts.tileCount == 0 && ts.imageHeight > 0) {
+            const int rows = std::max(0, (ts.imageHeight - 2 * ts.margin + ts.spacing) / stepY);
+            ts.tileCount = ts.columns * rows;
         }
     }
     for (pugi::xml_node tile : node.children("tile")) {
@@ -255,7 +306,8 @@ void readTileset(const Context& ctx, const pugi::xml_node& node, const std::stri
     }
 }
 
-Tmx::Tileset readTilesetRef(const Context& ctx, const pugi::xml_node& node, const std::string& mapFolder) {
+Tmx::Tileset readTilesetRef(const Context& ctx, const pugi::xml_node& node, const std::string& root,
+                            const std::string& mapFolder) {
     Tmx::Tileset ts;
     pugi::xml_attribute firstGid = node.attribute("firstgid");
     if (!firstGid) {
@@ -269,14 +321,14 @@ Tmx::Tileset readTilesetRef(const Context& ctx, const pugi::xml_node& node, cons
 
     pugi::xml_attribute source = node.attribute("source");
     if (!source) {
-        readTileset(ctx, node, mapFolder, ts);
+        readTileset(ctx, node, root, mapFolder, ts);
         return ts;
     }
     // An external tileset lies next to the map; a bare search-path name is the fallback.
-    std::string tsxName = joinPath(mapFolder, source.value());
+    std::string tsxName = joinPath(ctx, root, mapFolder, source.value(), "tileset");
     std::optional<std::string> text = Resources::readText(tsxName);
-    if (!text) {
-        tsxName = source.value();
+    if (!text && !root.empty()) {
+        tsxName = joinPath(ctx, "", "", source.value(), "tileset");
         text = Resources::readText(tsxName);
     }
     if (!text) {
@@ -288,12 +340,25 @@ Tmx::Tileset readTilesetRef(const Context& ctx, const pugi::xml_node& node, cons
     if (!parsed) {
         inner.fail(std::string("not well-formed XML (") + parsed.description() + ")");
     }
-    pugi::xml_node root = doc.child("tileset");
-    if (!root) {
+    pugi::xml_node tilesetNode = doc.child("tileset");
+    if (!tilesetNode) {
         inner.fail("the root element is not <tileset>");
     }
-    readTileset(inner, root, folderOf(tsxName), ts);
+    readTileset(inner, tilesetNode, root, folderOf(tsxName), ts);
     return ts;
+}
+
+// Every GID of a layer names a tile of one of the map's tilesets (or is 0, an empty cell).
+void checkGids(const Context& ctx, const Tmx& map, const Tmx::Layer& layer) {
+    for (std::size_t i = 0; i < layer.tiles.size(); ++i) {
+        const std::uint32_t gid = layer.tiles[i] & ~Tmx::kFlipMask;
+        if (gid != 0 && map.tilesetFor(gid) == nullptr) {
+            const auto width = static_cast<std::size_t>(layer.width);
+            ctx.fail("layer '" + layer.name + "': tile GID " + std::to_string(gid) + " at column " +
+                     std::to_string(i % width) + ", row " + std::to_string(i / width) +
+                     " is in none of the map's tilesets");
+        }
+    }
 }
 
 } // namespace
@@ -343,33 +408,67 @@ Tmx Tmx::parse(std::string_view xml, std::string_view name) {
     map.height_ = intAttribute(ctx, mapNode, "height");
     map.tileWidth_ = intAttribute(ctx, mapNode, "tilewidth");
     map.tileHeight_ = intAttribute(ctx, mapNode, "tileheight");
-    if (static_cast<long long>(map.width_) * map.height_ > (1LL << 26)) {
+    if (map.tileWidth_ > kMaxSide || map.tileHeight_ > kMaxSide) {
+        ctx.fail("tiles of " + std::to_string(map.tileWidth_) + " x " + std::to_string(map.tileHeight_) +
+                 " pixels are above the limit of " + std::to_string(kMaxSide));
+    }
+    if (static_cast<std::size_t>(map.width_) * static_cast<std::size_t>(map.height_) > kMaxCells) {
         ctx.fail("map of " + std::to_string(map.width_) + " x " + std::to_string(map.height_) +
-                 " tiles is too big");
+                 " tiles is above the limit of " + std::to_string(kMaxCells) + " cells");
     }
 
     const std::string folder = folderOf(name);
-    for (pugi::xml_node child : mapNode.children()) {
-        std::string_view kind = child.name();
-        if (kind == "tileset") {
-            map.tilesets_.push_back(readTilesetRef(ctx, child, folder));
-        } else if (kind == "layer") {
-            Layer layer;
-            layer.name = child.attribute("name").value();
-            layer.width = intAttribute(ctx, child, "width", map.width_);
-            layer.height = intAttribute(ctx, child, "height", map.height_);
-            layer.visible = child.attribute("visible").as_int(1) != 0;
-            layer.opacity = child.attribute("opacity").as_float(1.0f);
-            if (static_cast<long long>(layer.width) * layer.height > (1LL << 26)) {
-                ctx.fail("layer '" + layer.name + "' is too big");
+    // A map named by an absolute path (a test's own file) may reach only below its own folder.
+    const std::string root = std::filesystem::path(folder).is_absolute() ? folder : std::string();
+    // Two walks over the layers: the first only adds up their cells, so a map over the limit is
+    // refused before any of its data is decoded; the second reads them. Layers inside groups are
+    // read in file order with the group's visibility and opacity.
+    std::size_t cells = 0;
+    const auto walk = [&](const auto& self, const pugi::xml_node& parent, int depth, bool visible,
+                          float opacity, bool read) -> void {
+        for (pugi::xml_node child : parent.children()) {
+            std::string_view kind = child.name();
+            if (kind == "tileset" && depth == 0 && read) {
+                map.tilesets_.push_back(readTilesetRef(ctx, child, root, folder));
+            } else if (kind == "group") {
+                if (depth >= kMaxGroupDepth) {
+                    ctx.fail("layer groups nested deeper than " + std::to_string(kMaxGroupDepth) + " levels");
+                }
+                self(self, child, depth + 1, visible && child.attribute("visible").as_int(1) != 0,
+                     opacity * child.attribute("opacity").as_float(1.0f), read);
+            } else if (kind == "layer") {
+                Layer layer;
+                layer.name = child.attribute("name").value();
+                layer.width = intAttribute(ctx, child, "width", map.width_);
+                layer.height = intAttribute(ctx, child, "height", map.height_);
+                const std::size_t layerCells =
+                    static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+                if (!read) {
+                    if (layerCells > kMaxCells - cells) {
+                        ctx.fail("layer '" + layer.name + "' brings the map to more than " +
+                                 std::to_string(kMaxCells) + " cells (" + std::to_string(kMaxDataBytes) +
+                                 " bytes of layer data), the most a map may hold");
+                    }
+                    cells += layerCells;
+                    continue;
+                }
+                layer.visible = visible && child.attribute("visible").as_int(1) != 0;
+                layer.opacity = opacity * child.attribute("opacity").as_float(1.0f);
+                if (!(layer.opacity >= 0.0f)) {
+                    layer.opacity = 0.0f;
+                }
+                layer.tiles = readData(ctx, child, layerCells);
+                map.layers_.push_back(std::move(layer));
             }
-            layer.tiles =
-                readData(ctx, child, static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height));
-            map.layers_.push_back(std::move(layer));
         }
-    }
+    };
+    walk(walk, mapNode, 0, true, 1.0f, false);
+    walk(walk, mapNode, 0, true, 1.0f, true);
     std::stable_sort(map.tilesets_.begin(), map.tilesets_.end(),
                      [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
+    for (const Layer& layer : map.layers_) {
+        checkGids(ctx, map, layer);
+    }
     return map;
 }
 

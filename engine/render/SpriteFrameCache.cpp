@@ -1,9 +1,13 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/io/Plist.h"
+#include "engine/io/Resources.h"
 #include "engine/render/TextureCache.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,13 +21,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The atlas picture is named relative to the sheet's own folder.
-std::string siblingName(std::string_view sheet, const std::string& file) {
-    auto slash = sheet.find_last_of('/');
-    if (slash == std::string_view::npos || (!file.empty() && file.front() == '/')) {
-        return file;
+// The atlas picture is named relative to the sheet's own folder, and must lie inside the game's
+// data (inside the sheet's folder for a sheet named by an absolute path).
+std::string atlasNameFor(std::string_view sheet, const std::string& file) {
+    const std::string folder = std::filesystem::path(std::string(sheet)).parent_path().generic_string();
+    const std::string root = std::filesystem::path(folder).is_absolute() ? folder : std::string();
+    std::optional<std::string> name = Resources::confinedName(root, folder, file);
+    if (!name) {
+        throw SheetError("atlas path " + file + " lies outside the game's data");
     }
-    return std::string(sheet.substr(0, slash + 1)) + file;
+    return *name;
 }
 
 std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view sheetName) {
@@ -37,7 +44,7 @@ std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view
     if (atlasFile.empty()) {
         throw SheetError("no metadata \"textureFileName\"");
     }
-    std::string atlasName = siblingName(sheetName, atlasFile);
+    std::string atlasName = atlasNameFor(sheetName, atlasFile);
     Texture* atlas = TextureCache::shared().addImage(atlasName);
     if (!atlas) {
         throw SheetError("atlas picture " + atlasName + " cannot be loaded");
@@ -47,10 +54,12 @@ std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view
     std::vector<std::pair<std::string, Ref<SpriteFrame>>> out;
     for (const auto& [name, entry] : frames->entries()) {
         std::vector<double> r = Plist::numbersIn(entry.getString("frame"));
-        if (r.size() != 4 || r[2] <= 0.0 || r[3] <= 0.0) {
+        // Written so that NaN, which fails every comparison, fails them too.
+        if (r.size() != 4 || !std::isfinite(r[0]) || !std::isfinite(r[1]) || !(r[2] > 0.0) || !(r[3] > 0.0)) {
             throw SheetError("frame " + name + " has no rectangle \"{{x,y},{w,h}}\"");
         }
-        if (r[0] < 0.0 || r[1] < 0.0 || r[0] + r[2] > atlas->width() || r[1] + r[3] > atlas->height()) {
+        if (!(r[0] >= 0.0 && r[1] >= 0.0 && r[0] + r[2] <= atlas->width() &&
+              r[1] + r[3] <= atlas->height())) {
             throw SheetError("frame " + name + " lies outside the atlas");
         }
         Rect rect(static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2]),

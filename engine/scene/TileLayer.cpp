@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -131,13 +132,17 @@ std::size_t TileLayer::drawTiles(DrawList& list, const Affine& nodeToWorld, floa
                 y0 + h <= visibleInNode.minY()) {
                 continue;
             }
+            // The tile's place in its picture, in 64 bits: a tileset that does not say how many
+            // tiles it has may be handed any GID. A tile outside the picture is not drawn.
             const std::uint32_t id = (raw & ~Tmx::kFlipMask) - ts->firstGid;
-            const auto sx = static_cast<float>(
-                ts->margin + static_cast<int>(id % static_cast<std::uint32_t>(ts->columns)) *
-                                 (ts->tileWidth + ts->spacing));
-            const auto sy = static_cast<float>(
-                ts->margin + static_cast<int>(id / static_cast<std::uint32_t>(ts->columns)) *
-                                 (ts->tileHeight + ts->spacing));
+            const auto columns = static_cast<std::uint32_t>(ts->columns);
+            const std::int64_t px = ts->margin + std::int64_t{id % columns} * (ts->tileWidth + ts->spacing);
+            const std::int64_t py = ts->margin + std::int64_t{id / columns} * (ts->tileHeight + ts->spacing);
+            if (px + ts->tileWidth > picture->width() || py + ts->tileHeight > picture->height()) {
+                continue;
+            }
+            const auto sx = static_cast<float>(px);
+            const auto sy = static_cast<float>(py);
             const float u0 = sx / static_cast<float>(picture->width());
             const float u1 = (sx + w) / static_cast<float>(picture->width());
             const float v0 = sy / static_cast<float>(picture->height());

@@ -22,8 +22,9 @@ Ref<TileMap> TileMap::create(Tmx map) {
 }
 
 TileMap::TileMap(std::shared_ptr<const Tmx> map) : map_(std::move(map)) {
-    setContentSize({static_cast<float>(map_->width() * map_->tileWidth()),
-                    static_cast<float>(map_->height() * map_->tileHeight())});
+    // In floats: the product of a map's side and its tile size may not fit an int.
+    setContentSize({static_cast<float>(map_->width()) * static_cast<float>(map_->tileWidth()),
+                    static_cast<float>(map_->height()) * static_cast<float>(map_->tileHeight())});
     int z = 0;
     for (const Tmx::Layer& layer : map_->layers()) {
         addChild(TileLayer::create(map_, layer), z++);

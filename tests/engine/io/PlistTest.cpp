@@ -89,6 +89,43 @@ TEST(PlistTest, MalformedTextNamesTheSourceAndTheFault) {
     }
 }
 
+// Nesting is capped so a hostile file cannot overflow the stack; real files nest a few levels.
+TEST(PlistTest, DeepNestingIsRefusedAndShallowNestingRead) {
+    const auto nested = [](int levels, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) {
+            text += open;
+        }
+        text += "<integer>7</integer>";
+        for (int i = 0; i < levels; ++i) {
+            text += close;
+        }
+        return wrap(text);
+    };
+    const std::string deepArrays = nested(4000, "<array>", "</array>");
+    const std::string deepDicts = nested(4000, "<dict><key>k</key>", "</dict>");
+    for (const std::string* text : {&deepArrays, &deepDicts}) {
+        try {
+            Plist::parse(*text, "deep.plist");
+            ADD_FAILURE() << "no error";
+        } catch (const PlistError& e) {
+            EXPECT_NE(std::string(e.what()).find("deep.plist: values nested deeper than 64 levels"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    const Plist* value = nullptr;
+    Plist shallow = Plist::parse(nested(64, "<dict><key>k</key>", "</dict>"), "ok.plist");
+    value = &shallow;
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_TRUE(value->isDict());
+        value = value->find("k");
+        ASSERT_NE(value, nullptr);
+    }
+    EXPECT_EQ(value->asInt(), 7);
+    EXPECT_THROW(Plist::parse(nested(65, "<array>", "</array>"), "deep.plist"), PlistError);
+}
+
 TEST(PlistTest, MissingFileIsAnError) {
     EXPECT_THROW(Plist::load("no/such/file.plist"), PlistError);
 }

@@ -132,4 +132,122 @@ TEST_F(TmxTest, MalformedMapsNameTheFileAndTheFault) {
     EXPECT_THROW(Tmx::load((dir_.path() / "absent.tmx").string()), TmxError);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// A tileset whose attributes can be set one at a time, for the hostile cases below.
+std::string tileset(const std::string& attributes,
+                    const std::string& image = R"(<image source="tiles.png" width="32" height="32"/>)") {
+    return R"(<tileset firstgid="1" name="ground" tilewidth="16" tileheight="16" )" + attributes + ">" +
+           image + "</tileset>";
+}
+
+// Each reproducer of a fault a hostile or broken map could cause is refused with one line that
+// names the map and what is wrong (and, for a limit, the limit).
+TEST_F(TmxTest, HostileMapsAreRefusedByName) {
+    const std::string csv6 = dataElement({1, 1, 1, 1, 1, 1}, 3, "csv");
+    const std::string longZlib = dataElement(std::vector<std::uint32_t>(7, 1), 3, "zlib");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"wide_tiles.tmx",
+         mapXml(
+             3, 2,
+             R"(<tileset firstgid="1" name="t" tilewidth="2147483647" tileheight="16"><image source="tiles.png" width="32" height="32"/></tileset>)" +
+                 layerElement("g", 3, 2, csv6)),
+         "'tilewidth' of <tileset> is 2147483647, above the limit of 65536"},
+        {"margin.tmx", mapXml(3, 2, tileset(R"(margin="2147483600")") + layerElement("g", 3, 2, csv6)),
+         "'margin' of <tileset> is 2147483600, above the limit"},
+        {"spacing.tmx", mapXml(3, 2, tileset(R"(spacing="2147483600")") + layerElement("g", 3, 2, csv6)),
+         "'spacing' of <tileset> is 2147483600, above the limit"},
+        {"gid_past_tileset.tmx",
+         mapXml(3, 2, tileset("") + layerElement("g", 3, 2, dataElement({1, 1, 1, 1, 1, 100000}, 3, "csv"))),
+         "layer 'g': tile GID 100000 at column 2, row 1 is in none of the map's tilesets"},
+        {"gid_no_tileset.tmx", mapXml(3, 2, layerElement("g", 3, 2, csv6)),
+         "tile GID 1 at column 0, row 0 is in none of the map's tilesets"},
+        {"gid_wraps.tmx",
+         mapXml(3, 2,
+                inlineTileset() +
+                    layerElement("g", 3, 2,
+                                 "<data><tile gid=\"1\"/><tile gid=\"4294967298\"/><tile/><tile/>"
+                                 "<tile/><tile/></data>")),
+         "bad tile gid \"4294967298\""},
+        {"long_zlib.tmx", mapXml(3, 2, inlineTileset() + layerElement("g", 3, 2, longZlib)),
+         "layer 'g': zlib data longer than the 6 tiles declared"},
+        {"too_many_cells.tmx",
+         mapXml(4096, 4096,
+                inlineTileset() + layerElement("a", 4096, 4096, csv6) + layerElement("b", 4096, 4096, csv6)),
+         "layer 'b' brings the map to more than 16777216 cells (67108864 bytes of layer data)"},
+        {"huge_map.tmx", mapXml(100000, 100000, ""),
+         "map of 100000 x 100000 tiles is above the limit of 16777216 cells"},
+        {"absolute_tsx.tmx", mapXml(3, 2, R"(<tileset firstgid="1" source="/etc/passwd"/>)"),
+         "tileset path '/etc/passwd' is absolute"},
+        {"climbing_tsx.tmx", mapXml(3, 2, R"(<tileset firstgid="1" source="../../../../etc/passwd"/>)"),
+         "tileset path '../../../../etc/passwd' climbs out of the data folder"},
+        {"climbing_image.tmx",
+         mapXml(3, 2, tileset("", R"(<image source="../secret.png" width="32" height="32"/>)")),
+         "picture path '../secret.png' climbs out of the data folder"},
+        {"collection.tmx",
+         mapXml(
+             3, 2,
+             R"(<tileset firstgid="1" name="props" tilewidth="16" tileheight="16" tilecount="1"><tile id="0"><image source="tree.png" width="16" height="16"/></tile></tileset>)"),
+         "tileset 'props' is an image collection (a picture per tile), which is not supported"},
+        {"deep_groups.tmx", mapXml(3, 2, repeated("<group>", 40) + repeated("</group>", 40)),
+         "layer groups nested deeper than 32 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir_.write(c.name, c.text);
+        try {
+            Tmx::load(path);
+            ADD_FAILURE() << "no error";
+        } catch (const TmxError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find(c.name), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+        }
+    }
+}
+
+// The limits leave room for any real stage: a 1,000 x 1,000 map of two layers loads, and layers
+// inside groups are read in file order with the group's visibility and opacity.
+TEST_F(TmxTest, BigMapsAndGroupedLayersLoad) {
+    const std::vector<std::uint32_t> full(1000 * 1000, 2);
+    std::string big =
+        mapXml(1000, 1000,
+               inlineTileset() + layerElement("back", 1000, 1000, dataElement(full, 1000, "zlib")) +
+                   layerElement("front", 1000, 1000, dataElement(full, 1000, "gzip")));
+    Tmx map = Tmx::load(dir_.write("big.tmx", big));
+    ASSERT_EQ(map.layers().size(), 2u);
+    EXPECT_EQ(map.layer("front")->gidAt(999, 999), 2u);
+
+    const std::string csv6 = dataElement({1, 0, 0, 0, 0, 3}, 3, "csv");
+    std::string grouped =
+        mapXml(3, 2,
+               inlineTileset() + layerElement("first", 3, 2, csv6) +
+                   R"(<group name="g" opacity="0.5"><group name="inner" visible="0">)" +
+                   layerElement("hidden", 3, 2, csv6) + "</group>" + layerElement("half", 3, 2, csv6) +
+                   "</group>" + layerElement("last", 3, 2, csv6));
+    Tmx withGroups = Tmx::load(dir_.write("grouped.tmx", grouped));
+    ASSERT_EQ(withGroups.layers().size(), 4u);
+    const char* order[] = {"first", "hidden", "half", "last"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(withGroups.layers()[i].name, order[i]);
+    }
+    EXPECT_FALSE(withGroups.layer("hidden")->visible);
+    EXPECT_FLOAT_EQ(withGroups.layer("hidden")->opacity, 0.5f);
+    EXPECT_TRUE(withGroups.layer("half")->visible);
+    EXPECT_FLOAT_EQ(withGroups.layer("half")->opacity, 0.5f);
+    EXPECT_EQ(withGroups.layer("half")->gidAt(2, 1), 3u);
+    EXPECT_FLOAT_EQ(withGroups.layer("last")->opacity, 1.0f);
+}
+
 } // namespace

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"missing atlas", sheet(frame("good.png", "{{0,0},{8,8}}", "{8,8}"), "absent.png")},
         BadSheet{"rectangle not readable",
                  sheet(frame("good.png", "{{0,0},{8,8}}", "{8,8}") + frame("odd.png", "{8,8}", "{8,8}"))},
-        BadSheet{"not a property list", "<plist><dict><key>frames</key>"}),
+        BadSheet{"not a property list", "<plist><dict><key>frames</key>"},
+        BadSheet{"frame of NaN numbers", sheet(frame("good.png", "{{0,0},{8,8}}", "{8,8}") +
+                                               frame("nan.png", "{{-nan,-nan},{8,8}}", "{8,8}"))},
+        BadSheet{"frame of NaN size", sheet(frame("good.png", "{{0,0},{8,8}}", "{8,8}") +
+                                            frame("nan.png", "{{0,0},{-nan,8}}", "{8,8}"))}),
     [](const ::testing::TestParamInfo<BadSheet>& info) {
         std::string name = info.param.what;
         for (char& c : name) {
@@ -109,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// An atlas named by an absolute path or by one that climbs out of the data folder is refused,
+// even when the file it leads to exists and would load.
+TEST_F(SpriteFrameCacheTest, AnAtlasOutsideTheDataIsRefused) {
+    const std::string outside = "../" + files.dir().filename().string() + "/art/sheet.png";
+    for (const std::string& atlas : {(files.dir() / "art/sheet.png").string(), "../" + outside}) {
+        SCOPED_TRACE(atlas);
+        files.writeText("art/bad.plist", sheet(frame("good.png", "{{0,0},{8,8}}", "{8,8}"), atlas));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(cache.addSpriteFramesWithFile("art/bad.plist"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("art/bad.plist"), std::string::npos) << err;
+        EXPECT_NE(err.find("outside the game's data"), std::string::npos) << err;
+        EXPECT_EQ(cache.getSpriteFrameByName("good.png"), nullptr);
+    }
+}
 
 TEST(SpriteFrameCacheMissing, ASheetThatIsNotThereIsRefused) {
     test::TempResources files;

@@ -132,4 +132,32 @@ TEST_F(TileMapTest, DrawsOnlyVisibleTilesWithTheirFlips) {
     EXPECT_TRUE(engine::Director::instance().drawList().vertices().empty());
 }
 
+// A tileset that gives its columns but neither a tile count nor its picture's size cannot tell
+// a GID past its last tile at load; drawing skips any tile whose place lies outside the picture,
+// whatever the numbers (large margins and spacings once overflowed here).
+TEST_F(TileMapTest, TilesOutsideThePictureAreNotDrawn) {
+    const std::string set =
+        R"(<tileset firstgid="1" name="open" tilewidth="16" tileheight="16" )"
+        R"(margin="60000" spacing="60000" columns="2"><image source="tiles.png"/></tileset>)";
+    for (std::uint32_t gid : {1u, 2u, 3u, 100000u, 0x1fffffffu}) {
+        SCOPED_TRACE(gid);
+        engine::Ref<TileMap> map = TileMap::create(files_.write(
+            "open.tmx", mapXml(1, 1, set + layerElement("g", 1, 1, dataElement({gid}, 1, "csv")))));
+        ASSERT_TRUE(map);
+        engine::DrawList list;
+        EXPECT_EQ(
+            map->layer("g")->drawTiles(list, engine::Affine::identity(), 1.0f, engine::Rect(0, 0, 64, 64)),
+            0u);
+    }
+    // The same tileset without the margins draws its first tiles.
+    const std::string plain = R"(<tileset firstgid="1" name="open" tilewidth="16" tileheight="16" )"
+                              R"(columns="2"><image source="tiles.png"/></tileset>)";
+    engine::Ref<TileMap> map = TileMap::create(
+        files_.write("plain.tmx", mapXml(1, 1, plain + layerElement("g", 1, 1, dataElement({4}, 1, "csv")))));
+    ASSERT_TRUE(map);
+    engine::DrawList list;
+    EXPECT_EQ(map->layer("g")->drawTiles(list, engine::Affine::identity(), 1.0f, engine::Rect(0, 0, 64, 64)),
+              1u);
+}
+
 } // namespace
