@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -35,12 +36,19 @@ ParticleSystem::Config ParticleSystem::Config::fromPlist(const Plist& p, std::st
     Config c;
     c.texture = p.getString("textureFileName");
     if (!c.texture.empty()) {
-        // Pictures usually lie next to their particle file.
-        std::filesystem::path folder = std::filesystem::path(std::string(fileName)).parent_path();
-        std::string beside = (folder / c.texture).lexically_normal().generic_string();
-        if (!folder.empty() && Resources::exists(beside)) {
-            c.texture = beside;
+        // Pictures usually lie next to their particle file, and always inside the game's data.
+        const std::string folder =
+            std::filesystem::path(std::string(fileName)).parent_path().generic_string();
+        const std::string root = std::filesystem::path(folder).is_absolute() ? folder : std::string();
+        std::optional<std::string> beside = Resources::confinedName(root, folder, c.texture);
+        std::optional<std::string> asResource = Resources::confinedName("", "", c.texture);
+        if (!beside && !asResource) {
+            throw PlistError(std::string(fileName) + ": picture path " + c.texture +
+                             " lies outside the game's data");
         }
+        c.texture = beside && !folder.empty() && Resources::exists(*beside) ? *beside
+                    : asResource                                            ? *asResource
+                                                                            : *beside;
     }
     c.maxParticles =
         static_cast<int>(std::clamp<std::int64_t>(p.getInt("maxParticles", c.maxParticles), 0, 100000));

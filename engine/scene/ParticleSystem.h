@@ -50,7 +50,8 @@ public:
         bool additive = false;
 
         /// The settings of a particle property list; keys it lacks keep their defaults. The
-        /// texture name is resolved next to `fileName` when a file there has it.
+        /// texture name is resolved next to `fileName` when a file there has it. Throws
+        /// `PlistError` when the texture's path is absolute or climbs out of the game's data.
         static Config fromPlist(const Plist& plist, std::string_view fileName);
     };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using engine::ParticleSystem;
@@ -116,6 +117,27 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, run(7));
     EXPECT_NE(first, run(8));
+}
+
+// A particle file may name only a picture inside the game's data: a picture that exists but is
+// named by an absolute path, or by one climbing out of the file's folder, refuses the file.
+TEST_F(ParticleSystemTest, APictureOutsideTheDataRefusesTheFile) {
+    std::filesystem::create_directories(tempDir() / "fx");
+    std::filesystem::create_directories(tempDir() / "outside");
+    const std::string picture = (tempDir() / "outside" / "spark.png").string();
+    std::ofstream(picture) << "a picture";
+    for (const std::string& name : {picture, std::string("../outside/spark.png")}) {
+        SCOPED_TRACE(name);
+        const std::string path = (tempDir() / "fx" / "fx.plist").string();
+        std::ofstream(path) << "<plist><dict><key>textureFileName</key><string>" + name +
+                                   "</string></dict></plist>";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ParticleSystem::create(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("fx.plist: picture path " + name + " lies outside the game's data"),
+                  std::string::npos)
+            << err;
+    }
 }
 
 } // namespace
