@@ -289,6 +289,12 @@ const Option kOptions[] = {
      "ask the host at frame F, as the game would, for: banner, rectangle,\ninterstitial, video or "
      "leaderboard",
      [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(ad(v)); }},
+    {"--record", "FILE", "write the run's options, seed, clock, starting store and every live\ninput to FILE",
+     [](PlayerOptions& o, std::string_view v) { o.record = path(v); }},
+    {"--replay", "FILE",
+     "play a recording back: its options (the ones given here added), then\nits inputs step by step; the "
+     "store starts as it was, in a temporary\nfolder unless --data-dir",
+     [](PlayerOptions& o, std::string_view v) { o.replay = path(v); }},
     {"--version", "", "print the version and exit",
      [](PlayerOptions& o, std::string_view) { o.version = true; }},
     {"--help", "", "print this help and exit", [](PlayerOptions& o, std::string_view) { o.help = true; }},
@@ -358,6 +364,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         } catch (const BadValue& bad) {
             return badValue(name, value, bad);
         }
+        if (name != "--record") {
+            options.args.emplace_back(arg);
+            if (!flag && separator == '\0') {
+                options.args.push_back(args[i]);
+            }
+        }
+    }
+    if (!options.record.empty() && !options.replay.empty()) {
+        return "--record and --replay cannot be used together (see --help)";
     }
     return options;
 }

@@ -77,6 +77,8 @@ struct PlayerOptions {
 
     bool help = false;
     bool version = false;
+    /// The arguments as given, less --record and its file: what a recording replays.
+    std::vector<std::string> args;
 };
 
 /// The desktop player's command line: `--name value` or `--name=value`, flags (`--headless`), and

@@ -30,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -105,6 +108,12 @@ constexpr int kButtonTouch = 1;
 } // namespace
 
 DesktopPlayer::DesktopPlayer(PlayerOptions options) : options_(std::move(options)) {}
+
+DesktopPlayer::DesktopPlayer(PlayerOptions options, Recording replay)
+    : options_(std::move(options)), replay_(std::move(replay)) {
+    options_.seed = replay_->seed;
+    options_.time = replay_->time;
+}
 
 DesktopPlayer::~DesktopPlayer() {
     AppDelegate::destroyInstance();
@@ -223,7 +232,54 @@ bool DesktopPlayer::setUpWindow() {
     return renderer_ != nullptr;
 }
 
+namespace {
+
+std::optional<std::vector<std::uint8_t>> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeBytes(const fs::path& path, const std::optional<std::vector<std::uint8_t>>& bytes) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (!bytes) {
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace
+
+// A recording keeps the store's files as they were before the game opened them; a replay puts
+// them back (the shared-memory index is rebuilt by SQLite).
+bool DesktopPlayer::setUpStore(const std::string& path) {
+    if (recording_) {
+        recording_->store = fileBytes(path);
+        recording_->storeWal = fileBytes(path + "-wal");
+    }
+    if (replay_) {
+        std::error_code error;
+        fs::remove(path + "-shm", error);
+        if (!writeBytes(path, replay_->store) || !writeBytes(path + "-wal", replay_->storeWal)) {
+            std::fprintf(stderr, "coincascade: cannot write the recorded settings store to %s\n",
+                         path.c_str());
+            return false;
+        }
+    }
+    engine::SettingsStore::openShared(path);
+    return true;
+}
+
 bool DesktopPlayer::start() {
+    if (!options_.record.empty()) {
+        recording_.emplace();
+        recording_->args = options_.args;
+    }
     // The display first: a player that cannot show anything leaves no data folder behind.
     if (!setUpResources() || !setUpWindow()) {
         return false;
@@ -231,7 +287,7 @@ bool DesktopPlayer::start() {
     // A headless run is a test or a screenshot: unless told otherwise it leaves the player's real
     // save alone and keeps its store in a folder of its own, removed at the end.
     fs::path dataDir = options_.dataDir;
-    if (dataDir.empty() && options_.headless) {
+    if (dataDir.empty() && (options_.headless || replay_)) {
         std::string pattern = (fs::temp_directory_path() / "coincascade-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::fprintf(stderr, "coincascade: cannot make a temporary data folder in %s\n",
@@ -250,11 +306,24 @@ bool DesktopPlayer::start() {
                      error.message().c_str());
         return false;
     }
-    engine::SettingsStore::openShared((dataDir / "settings.db").string());
+    if (!setUpStore((dataDir / "settings.db").string())) {
+        return false;
+    }
     storePath_ = engine::SettingsStore::shared().path();
 
     if (!options_.language.empty()) {
         engine::Device::setLanguage(options_.language);
+    }
+    if (!options_.record.empty()) {
+        // A recording runs on a known seed and a set clock, so that its replay draws the same.
+        if (!options_.seed) {
+            options_.seed = std::random_device{}();
+        }
+        if (!options_.time) {
+            options_.time = engine::Clock::now();
+        }
+        recording_->seed = *options_.seed;
+        recording_->time = *options_.time;
     }
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
@@ -315,6 +384,7 @@ int DesktopPlayer::run() {
 }
 
 void DesktopPlayer::step(float dt) {
+    replayInputs(steps_);
     scriptedInput(steps_);
     ++steps_;
     host_->beginFrame();
@@ -351,14 +421,21 @@ double secondsNow() {
 
 } // namespace
 
+// A replay ends on the step its recording ended on.
+int DesktopPlayer::stepLimit() const {
+    return replay_ ? replay_->steps : -1;
+}
+
 bool DesktopPlayer::done() const {
     return quit_ || host_->exitRequested() || engine::Director::instance().hasEnded() ||
-           (options_.frames && frames_ >= *options_.frames);
+           (stepLimit() >= 0 ? steps_ >= stepLimit() : options_.frames && frames_ >= *options_.frames);
 }
 
 int DesktopPlayer::runHeadless() {
     engine::Director& director = engine::Director::instance();
-    for (int frame = 0; frame < options_.frames.value_or(PlayerOptions::kHeadlessFrames); ++frame) {
+    const int steps =
+        stepLimit() >= 0 ? stepLimit() : options_.frames.value_or(PlayerOptions::kHeadlessFrames);
+    for (int frame = 0; frame < steps; ++frame) {
         step(frameInterval());
         if (host_->exitRequested() || director.hasEnded()) {
             break;
@@ -496,37 +573,48 @@ void DesktopPlayer::releaseAt(engine::Vec2 pixels) {
 }
 
 void DesktopPlayer::handle(const SDL_Event& event) {
-    engine::Events& events = engine::Director::instance().events();
+    const engine::View& view = engine::View::shared();
+    // A replay plays only its recording: the window still closes, resizes and goes fullscreen.
+    const bool live = !replay_;
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) {
+        if (live && event.button.button == SDL_BUTTON_LEFT) {
             const engine::Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-            event.type == SDL_MOUSEBUTTONDOWN ? pressAt(at) : releaseAt(at);
+            apply({event.type == SDL_MOUSEBUTTONDOWN ? PlayerInput::Kind::Press : PlayerInput::Kind::Release,
+                   true, view.pixelToDesign(at)});
         }
         break;
     case SDL_MOUSEMOTION:
-        moveTo({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        if (live && touchDown_) {
+            const engine::Vec2 at{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            apply({PlayerInput::Kind::Move, true, view.pixelToDesign(at)});
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
         const SDL_Keycode key = event.key.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-            if (event.key.repeat == 0) {
-                down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
+        const bool first = event.key.repeat == 0;
+        if (key == SDLK_F11) {
+            if (down && first) {
+                toggleFullscreen();
+            }
+        } else if (!live) {
+            break;
+        } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+            if (first) {
+                apply({PlayerInput::Kind::Back, down});
             }
         } else if (key == SDLK_LEFT) {
             left_ = down;
         } else if (key == SDLK_RIGHT) {
             right_ = down;
-        } else if (event.key.repeat == 0 && (key == SDLK_SPACE || key == SDLK_p)) {
-            pressButton(key == SDLK_SPACE ? PlayerButton::Jump : PlayerButton::Pause, down);
-        } else if (key == SDLK_F11 && down && event.key.repeat == 0) {
-            toggleFullscreen();
+        } else if (first && (key == SDLK_SPACE || key == SDLK_p)) {
+            apply({key == SDLK_SPACE ? PlayerInput::Kind::Jump : PlayerInput::Kind::Pause, down});
         }
         break;
     }
@@ -534,11 +622,15 @@ void DesktopPlayer::handle(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            setBackground(true);
+            if (live) {
+                apply({PlayerInput::Kind::Background, true});
+            }
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            setBackground(false);
+            if (live) {
+                apply({PlayerInput::Kind::Background, false});
+            }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             refit();
@@ -549,13 +641,62 @@ void DesktopPlayer::handle(const SDL_Event& event) {
         break;
     default: {
         std::vector<PlayerButtonEvent> buttons;
-        if (pads_.handle(event, buttons)) {
+        if (pads_.handle(event, buttons) && live) {
             for (const PlayerButtonEvent& b : buttons) {
-                pressButton(b.button, b.down);
+                const PlayerInput::Kind kind = b.button == PlayerButton::Jump    ? PlayerInput::Kind::Jump
+                                               : b.button == PlayerButton::Pause ? PlayerInput::Kind::Pause
+                                                                                 : PlayerInput::Kind::Back;
+                apply({kind, b.down});
             }
         }
         break;
     }
+    }
+}
+
+// Every live input goes through here, so a recording holds exactly what reached the game, and a
+// replay hands it back at the same step.
+void DesktopPlayer::apply(const PlayerInput& input) {
+    if (recording_) {
+        recording_->inputs.emplace_back(steps_, input);
+    }
+    const engine::View& view = engine::View::shared();
+    engine::Events& events = engine::Director::instance().events();
+    switch (input.kind) {
+    case PlayerInput::Kind::Press:
+        pressAt(view.designToPixel(input.at));
+        break;
+    case PlayerInput::Kind::Move:
+        moveTo(view.designToPixel(input.at));
+        break;
+    case PlayerInput::Kind::Release:
+        releaseAt(view.designToPixel(input.at));
+        break;
+    case PlayerInput::Kind::Back:
+        input.down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
+        break;
+    case PlayerInput::Kind::Jump:
+    case PlayerInput::Kind::Pause:
+        pressButton(input.kind == PlayerInput::Kind::Jump ? PlayerButton::Jump : PlayerButton::Pause,
+                    input.down);
+        break;
+    case PlayerInput::Kind::Background:
+        setBackground(input.down);
+        break;
+    case PlayerInput::Kind::Tilt:
+        replayTilt_ = input.tilt;
+        break;
+    }
+}
+
+void DesktopPlayer::replayInputs(int step) {
+    if (!replay_) {
+        return;
+    }
+    const auto& inputs = replay_->inputs;
+    while (nextReplayInput_ < inputs.size() && inputs[nextReplayInput_].first <= step) {
+        apply(inputs[nextReplayInput_].second);
+        ++nextReplayInput_;
     }
 }
 
@@ -564,10 +705,6 @@ void DesktopPlayer::handle(const SDL_Event& event) {
 // at the top left, in design points.
 void DesktopPlayer::pressButton(PlayerButton button, bool down) {
     engine::Events& events = engine::Director::instance().events();
-    if (button == PlayerButton::Back) {
-        down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
-        return;
-    }
     const engine::Size design = engine::View::shared().designSize();
     const engine::Vec2 at = button == PlayerButton::Jump ? engine::Vec2{design.width * 5.0f / 6.0f, 100.0f}
                                                          : engine::Vec2{50.0f, design.height - 50.0f};
@@ -675,7 +812,14 @@ void DesktopPlayer::botFingers() {
 // The phone lies flat (z = -1 g) and the arrow keys tip it to the left or right by a whole g.
 void DesktopPlayer::sendTilt() {
     engine::Acceleration reading;
-    reading.x = std::clamp((right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0) + pads_.tilt(), -1.0, 1.0);
+    reading.x = replay_ ? replayTilt_
+                        : std::clamp((right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0) + pads_.tilt(), -1.0, 1.0);
+    // Recorded as it changes, for the step under way.
+    if (recording_ && reading.x != recordedTilt_) {
+        recordedTilt_ = reading.x;
+        recording_->inputs.emplace_back(steps_ - 1,
+                                        PlayerInput{PlayerInput::Kind::Tilt, true, {}, reading.x});
+    }
     reading.z = -1.0;
     reading.timestamp = seconds_;
     engine::Director::instance().events().accelerate(reading);
@@ -685,6 +829,17 @@ bool DesktopPlayer::finish() {
     bool ok = true;
     if (!options_.screenshot.empty()) {
         ok = renderer_->savePng(options_.screenshot);
+    }
+    if (recording_) {
+        recording_->steps = steps_;
+        std::string error;
+        if (recording_->save(options_.record, error)) {
+            std::printf("record: %d steps and %zu inputs in %s\n", steps_, recording_->inputs.size(),
+                        options_.record.c_str());
+        } else {
+            std::fprintf(stderr, "coincascade: %s\n", error.c_str());
+            ok = false;
+        }
     }
     printSummary();
     return ok;

@@ -5,12 +5,14 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOverlay.h"
 #include "desktop/GamePads.h"
+#include "desktop/Recording.h"
 #include "desktop/UrlOpener.h"
 #include "engine/core/FramePacer.h"
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,6 +38,9 @@ class SdlRenderer;
 class DesktopPlayer {
 public:
     explicit DesktopPlayer(PlayerOptions options);
+    /// A player that plays `replay` back: its seed, clock and starting store, and its inputs at
+    /// their steps (live input is ignored). `options` are the recording's own, as main() merges them.
+    DesktopPlayer(PlayerOptions options, Recording replay);
     ~DesktopPlayer();
     DesktopPlayer(const DesktopPlayer&) = delete;
     DesktopPlayer& operator=(const DesktopPlayer&) = delete;
@@ -78,6 +83,10 @@ private:
     void releaseAt(engine::Vec2 pixels);
     void setBackground(bool background);
     void pressButton(PlayerButton button, bool down);
+    void apply(const PlayerInput& input);
+    void replayInputs(int step);
+    bool setUpStore(const std::string& dataDir);
+    int stepLimit() const;
     void refit();
     void toggleFullscreen();
     void setWindowIcon();
@@ -104,6 +113,12 @@ private:
     bool touchDown_ = false;
     bool overlayHeld_ = false;
     bool buttonDown_ = false;
+    std::optional<Recording> replay_;
+    std::size_t nextReplayInput_ = 0;
+    double replayTilt_ = 0.0;
+    /// The run being recorded (--record), and the tilt it last recorded.
+    std::optional<Recording> recording_;
+    double recordedTilt_ = 0.0;
     bool background_ = false;
     engine::FramePacer pacer_{1.0 / 60.0};
     bool pacerStarted_ = false;

@@ -2,6 +2,7 @@
 #include "desktop/DesktopPlayer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,24 @@ int main(int argc, char** argv) {
         std::printf("coincascade %s\n", DesktopPlayer::version());
         return 0;
     }
-    DesktopPlayer player(std::move(options));
-    if (!player.start()) {
+    if (options.replay.empty()) {
+        DesktopPlayer player(std::move(options));
+        return player.start() ? player.run() : 1;
+    }
+    // A replay runs with the recording's options, the ones given with --replay added after them.
+    std::string error;
+    std::optional<Recording> recording = Recording::load(options.replay, error);
+    if (!recording) {
+        std::fprintf(stderr, "coincascade: %s\n", error.c_str());
         return 1;
     }
-    return player.run();
+    std::vector<std::string> merged = recording->args;
+    merged.insert(merged.end(), args.begin(), args.end());
+    CommandLine::Result replayed = CommandLine::parse(merged);
+    if (const std::string* bad = std::get_if<std::string>(&replayed)) {
+        std::fprintf(stderr, "coincascade: the recording's options: %s\n", bad->c_str());
+        return 1;
+    }
+    DesktopPlayer player(std::move(std::get<PlayerOptions>(replayed)), std::move(*recording));
+    return player.start() ? player.run() : 1;
 }

@@ -108,8 +108,12 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.remote[0], std::make_pair(1, std::string("com.example.next")));
              EXPECT_EQ(o.remote[1], std::make_pair(2, std::string("Next = App")));
          }},
-        {{"--version", "-h", "--fullscreen"},
+        {{"--version", "-h", "--fullscreen", "--record", "r.txt", "--tap=1,2@3"},
          [](const PlayerOptions& o) {
+             EXPECT_EQ(o.record, "r.txt");
+             EXPECT_EQ(o.args,
+                       (std::vector<std::string>{"--version", "--help", "--fullscreen", "--tap=1,2@3"}))
+                 << "what a recording replays: everything but --record";
              EXPECT_TRUE(o.fullscreen);
              EXPECT_TRUE(o.version);
              EXPECT_TRUE(o.help);
@@ -166,6 +170,7 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--data-dir="}, "bad value for --data-dir: \"\""},
         {{"--frames"}, "missing value for --frames"},
         {{"--headless=1"}, "option --headless takes no value"},
+        {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay cannot be used together"},
         {{"--back", "7"}, "option --back is written --back@F"},
         {{"--size@3"}, "unknown option \"--size@3\""},
         {{"--bogus", "1"}, "unknown option \"--bogus\" (see --help)"},
@@ -181,8 +186,8 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
 
 TEST(CommandLine, HelpListsEveryOptionOnceAndTheKeys) {
     const std::string help = CommandLine::usage();
-    for (const char* name :
-         {"--size", "--fullscreen", "--headless", "--tap", "--back@F", "--version", "--help"}) {
+    for (const char* name : {"--size", "--fullscreen", "--headless", "--tap", "--back@F", "--record",
+                             "--replay", "--version", "--help"}) {
         const std::string line = std::string("\n  ") + name + " ";
         EXPECT_NE(help.find(line), std::string::npos) << name;
         EXPECT_EQ(help.find(line), help.rfind(line)) << name;

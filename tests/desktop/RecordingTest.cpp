@@ -1,0 +1,190 @@
+#include "desktop/Recording.h"
+
+#include "desktop/CommandLine.h"
+#include "desktop/DesktopPlayer.h"
+#include "engine/io/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("desktop-recording-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static PlayerOptions options(const std::vector<std::string>& args) {
+        CommandLine::Result parsed = CommandLine::parse(args);
+        EXPECT_TRUE(std::holds_alternative<PlayerOptions>(parsed)) << std::get<std::string>(parsed);
+        return std::get<PlayerOptions>(parsed);
+    }
+    static SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        return e;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
+    Recording r;
+    r.args = {"--headless", "--tap", "1,2@3", "a\\b\nc", ""};
+    r.seed = 4294967295u;
+    r.time = 1700000000;
+    r.store = std::vector<std::uint8_t>{0x00, 0xff, 0x10};
+    r.steps = 90;
+    r.inputs = {{0, {PlayerInput::Kind::Press, true, {0.1f, -2.5f}}},
+                {3, {PlayerInput::Kind::Move, true, {1.0f / 3.0f, 1e-7f}}},
+                {3, {PlayerInput::Kind::Release, true, {7.0f, 8.0f}}},
+                {4, {PlayerInput::Kind::Back, false}},
+                {5, {PlayerInput::Kind::Jump, true}},
+                {6, {PlayerInput::Kind::Pause, false}},
+                {7, {PlayerInput::Kind::Background, true}},
+                {8, {PlayerInput::Kind::Tilt, true, {}, -0.123456789012345}}};
+    const std::string path = (dir_ / "r.txt").string();
+    std::string error;
+    ASSERT_TRUE(r.save(path, error)) << error;
+    std::optional<Recording> back = Recording::load(path, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->args, r.args);
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->time, r.time);
+    EXPECT_EQ(back->store, r.store);
+    EXPECT_FALSE(back->storeWal);
+    EXPECT_EQ(back->steps, 90);
+    ASSERT_EQ(back->inputs.size(), r.inputs.size());
+    for (std::size_t i = 0; i < r.inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [step, input] = back->inputs[i];
+        EXPECT_EQ(step, r.inputs[i].first);
+        EXPECT_EQ(input.kind, r.inputs[i].second.kind);
+        EXPECT_EQ(input.down, r.inputs[i].second.down);
+        // Bit for bit: a replay must press exactly where the recording did.
+        EXPECT_EQ(input.at.x, r.inputs[i].second.at.x);
+        EXPECT_EQ(input.at.y, r.inputs[i].second.at.y);
+        EXPECT_EQ(input.tilt, r.inputs[i].second.tilt);
+    }
+}
+
+TEST_F(RecordingTest, ABadFileIsNamedWithItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "line 0: not a coincascade recording"},
+        {"hello\n", "line 1: not a coincascade recording"},
+        {"coincascade recording 1\nseed x\nend\n", "line 2: a bad seed"},
+        {"coincascade recording 1\nstore abc\nend\n", "line 2: bad store bytes"},
+        {"coincascade recording 1\ninput 3 fly 1\nend\n", "line 2: a bad input"},
+        {"coincascade recording 1\ninput 3 press 1\nend\n", "line 2: a bad input"},
+        {"coincascade recording 1\narg a\\x\nend\n", "line 2: a bad escape"},
+        {"coincascade recording 1\nsteps 4\n", "ends early"},
+        {"coincascade recording 1\nend\nsteps 4\n", "line 3: text after \"end\""},
+    };
+    const fs::path path = dir_ / "bad.txt";
+    for (const auto& [text, message] : cases) {
+        std::ofstream(path, std::ios::binary) << text;
+        std::string error;
+        EXPECT_FALSE(Recording::load(path.string(), error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Recording::load((dir_ / "missing.txt").string(), error));
+    EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+}
+
+// A run played by hand (mouse, arrow key, back key) over a store from an earlier session,
+// recorded, then replayed into another folder: the same last frame and the same store, byte for
+// byte. A run without the inputs ends elsewhere, so the inputs are what the replay reproduced.
+TEST_F(RecordingTest, ALiveRunReplaysToTheSameScreenshotAndStore) {
+    const fs::path live = dir_ / "live";
+    fs::create_directories(live);
+    {
+        engine::SettingsStore earlier((live / "settings.db").string());
+        earlier.setInt("current_coin", 777);
+    }
+    const std::string record = (dir_ / "run.txt").string();
+    {
+        DesktopPlayer player(
+            options({"--headless", "--size", "320x568", "--scene", "puzzle", "--frames", "30", "--data-dir",
+                     live.string(), "--screenshot", (dir_ / "a.png").string(), "--record", record}));
+        ASSERT_TRUE(player.start());
+        for (int step = 0; step < 90; ++step) {
+            if (step == 20) {
+                player.handle(mouse(SDL_MOUSEBUTTONDOWN, 160, 443)); // the how-to-play panel's OK
+            } else if (step == 22) {
+                player.handle(mouse(SDL_MOUSEMOTION, 161, 444));
+                player.handle(mouse(SDL_MOUSEBUTTONUP, 161, 444));
+            } else if (step == 40) {
+                player.handle(key(SDL_KEYDOWN, SDLK_RIGHT));
+            } else if (step == 50) {
+                player.handle(key(SDL_KEYUP, SDLK_RIGHT));
+                player.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+                player.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+            }
+            player.step(1.0f / 60.0f);
+        }
+        EXPECT_EQ(player.run(), 0);
+    }
+    std::string error;
+    std::optional<Recording> recording = Recording::load(record, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->steps, 120);
+    EXPECT_EQ(recording->inputs.size(), 7u) << "press, move, release, tilt on and off, back down and up";
+    ASSERT_TRUE(recording->store) << "the store the run started from";
+
+    std::vector<std::string> args = recording->args;
+    for (const std::string& more :
+         {std::string("--replay"), record, std::string("--data-dir"), (dir_ / "replayed").string(),
+          std::string("--screenshot"), (dir_ / "b.png").string()}) {
+        args.push_back(more);
+    }
+    const std::uint32_t seed = recording->seed;
+    const std::int64_t time = recording->time;
+    {
+        DesktopPlayer player(options(args), std::move(*recording));
+        ASSERT_TRUE(player.start());
+        EXPECT_EQ(player.run(), 0);
+    }
+    EXPECT_EQ(bytes(dir_ / "a.png"), bytes(dir_ / "b.png")) << "the last frames differ";
+    EXPECT_EQ(bytes(live / "settings.db"), bytes(dir_ / "replayed" / "settings.db")) << "the stores differ";
+    EXPECT_FALSE(fs::exists(dir_ / "replayed" / "settings.db-wal"));
+
+    {
+        DesktopPlayer player(options({"--headless", "--size", "320x568", "--scene", "puzzle", "--frames",
+                                      "120", "--seed", std::to_string(seed), "--time", std::to_string(time),
+                                      "--screenshot", (dir_ / "c.png").string()}));
+        ASSERT_TRUE(player.start());
+        EXPECT_EQ(player.run(), 0);
+    }
+    EXPECT_NE(bytes(dir_ / "a.png"), bytes(dir_ / "c.png")) << "the inputs changed nothing on screen";
+}
+
+} // namespace
