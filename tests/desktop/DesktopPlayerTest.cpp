@@ -5,6 +5,8 @@
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"
 
+#include "tests/desktop/SdlEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,32 +70,6 @@ protected:
         }
         player_->step(1.0f / 60.0f);
     }
-    static SDL_Event key(Uint32 type, SDL_Keycode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        return e;
-    }
-    static SDL_Event mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
-    static SDL_Event window(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        return e;
-    }
-
     std::vector<std::string> heard;
     double tiltX = 99.0;
     fs::path dir_;
@@ -101,59 +77,59 @@ protected:
 };
 
 TEST_F(DesktopPlayerTest, EscapeAndBackspaceAreTheBackKey) {
-    frame({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_BACKSPACE),
-           key(SDL_KEYDOWN, SDLK_a)});
+    frame({keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_ESCAPE),
+           keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), keyEvent(SDL_KEYDOWN, SDLK_a)});
     EXPECT_EQ(heard, (std::vector<std::string>{"back", "back"}));
 }
 
 TEST_F(DesktopPlayerTest, ArrowKeysTiltWhileHeld) {
     frame({});
     EXPECT_EQ(tiltX, 0.0);
-    frame({key(SDL_KEYDOWN, SDLK_RIGHT)});
+    frame({keyEvent(SDL_KEYDOWN, SDLK_RIGHT)});
     EXPECT_EQ(tiltX, 1.0);
-    frame({key(SDL_KEYUP, SDLK_RIGHT), key(SDL_KEYDOWN, SDLK_LEFT)});
+    frame({keyEvent(SDL_KEYUP, SDLK_RIGHT), keyEvent(SDL_KEYDOWN, SDLK_LEFT)});
     EXPECT_EQ(tiltX, -1.0);
-    frame({key(SDL_KEYUP, SDLK_LEFT)});
+    frame({keyEvent(SDL_KEYUP, SDLK_LEFT)});
     EXPECT_EQ(tiltX, 0.0);
 }
 
 TEST_F(DesktopPlayerTest, LeftButtonIsTouchZeroUnlessAPlaceholderTakesIt) {
-    frame({mouse(SDL_MOUSEBUTTONDOWN, 100, 100), mouse(SDL_MOUSEMOTION, 120, 100),
-           mouse(SDL_MOUSEBUTTONUP, 120, 100)});
+    frame({mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100), mouseEvent(SDL_MOUSEMOTION, 120, 100),
+           mouseEvent(SDL_MOUSEBUTTONUP, 120, 100)});
     EXPECT_EQ(heard, (std::vector<std::string>{"began 100,1036", "moved", "ended"}));
 
     heard.clear();
     AdControl::showFooterAd();
-    frame({mouse(SDL_MOUSEBUTTONDOWN, 100, 1130), mouse(SDL_MOUSEMOTION, 100, 900),
-           mouse(SDL_MOUSEBUTTONUP, 100, 900)});
+    frame({mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 1130), mouseEvent(SDL_MOUSEMOTION, 100, 900),
+           mouseEvent(SDL_MOUSEBUTTONUP, 100, 900)});
     EXPECT_TRUE(heard.empty()) << heard.front();
 
     AdControl::showInterstitialAd();
-    frame({mouse(SDL_MOUSEBUTTONDOWN, 100, 100), mouse(SDL_MOUSEBUTTONUP, 100, 100)});
+    frame({mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100), mouseEvent(SDL_MOUSEBUTTONUP, 100, 100)});
     EXPECT_TRUE(heard.empty()) << "the click that closed the interstitial reached the game";
     EXPECT_EQ(player_->host().modal(), nullptr);
 }
 
 TEST_F(DesktopPlayerTest, MinimisingAndFocusAreBackgroundAndForeground) {
-    frame({mouse(SDL_MOUSEBUTTONDOWN, 100, 100)});
-    frame({window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    frame({mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100)});
+    frame({windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_FALSE(engine::Director::instance().isAnimating());
     EXPECT_EQ(player_->host().reminders().size(), 3u) << "one move to the background schedules three";
 
     // The game's frames stop in the background, so it hears of the lost touch on its return.
-    frame({window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    frame({windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_EQ(heard.back(), "cancelled") << "a touch held while leaving must not stay down";
     EXPECT_TRUE(engine::Director::instance().isAnimating());
     EXPECT_TRUE(player_->host().reminders().empty());
 
-    frame({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_EQ(player_->host().reminders().size(), 3u);
 }
 
 TEST_F(DesktopPlayerTest, SpaceAndPPressTheJumpZoneAndThePauseCorner) {
-    frame({key(SDL_KEYDOWN, SDLK_SPACE)});
-    frame({key(SDL_KEYUP, SDLK_SPACE)});
-    frame({key(SDL_KEYDOWN, SDLK_p), key(SDL_KEYUP, SDLK_p)});
+    frame({keyEvent(SDL_KEYDOWN, SDLK_SPACE)});
+    frame({keyEvent(SDL_KEYUP, SDLK_SPACE)});
+    frame({keyEvent(SDL_KEYDOWN, SDLK_p), keyEvent(SDL_KEYUP, SDLK_p)});
     // Design 640 x 1136: the jump zone's right third of the control strip, the pause corner's centre.
     EXPECT_EQ(heard, (std::vector<std::string>{"began 533,100", "ended", "began 50,1086", "ended"}));
 }
@@ -259,9 +235,7 @@ TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
         EXPECT_EQ(view.designSize().height, size.designHeight) << size.w << "x" << size.h;
     }
 
-    SDL_Event f11{};
-    f11.type = SDL_KEYDOWN;
-    f11.key.keysym.sym = SDLK_F11;
+    const SDL_Event f11 = keyEvent(SDL_KEYDOWN, SDLK_F11);
     player.handle(f11);
     deliver();
     EXPECT_NE(SDL_GetWindowFlags(player.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);

@@ -4,6 +4,8 @@
 #include "desktop/DesktopPlayer.h"
 #include "engine/io/SettingsStore.h"
 
+#include "tests/desktop/SdlEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,26 +35,6 @@ protected:
         EXPECT_TRUE(std::holds_alternative<PlayerOptions>(parsed)) << std::get<std::string>(parsed);
         return std::get<PlayerOptions>(parsed);
     }
-    static SDL_Event mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
-    static SDL_Event key(Uint32 type, SDL_Keycode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        return e;
-    }
-
     fs::path dir_;
 };
 
@@ -138,16 +120,16 @@ TEST_F(RecordingTest, ALiveRunReplaysToTheSameScreenshotAndStore) {
         ASSERT_TRUE(player.start());
         for (int step = 0; step < 90; ++step) {
             if (step == 20) {
-                player.handle(mouse(SDL_MOUSEBUTTONDOWN, 160, 443)); // the how-to-play panel's OK
+                player.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 160, 443)); // the how-to-play panel's OK
             } else if (step == 22) {
-                player.handle(mouse(SDL_MOUSEMOTION, 161, 444));
-                player.handle(mouse(SDL_MOUSEBUTTONUP, 161, 444));
+                player.handle(mouseEvent(SDL_MOUSEMOTION, 161, 444));
+                player.handle(mouseEvent(SDL_MOUSEBUTTONUP, 161, 444));
             } else if (step == 40) {
-                player.handle(key(SDL_KEYDOWN, SDLK_RIGHT));
+                player.handle(keyEvent(SDL_KEYDOWN, SDLK_RIGHT));
             } else if (step == 50) {
-                player.handle(key(SDL_KEYUP, SDLK_RIGHT));
-                player.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
-                player.handle(key(SDL_KEYUP, SDLK_ESCAPE));
+                player.handle(keyEvent(SDL_KEYUP, SDLK_RIGHT));
+                player.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+                player.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
             }
             player.step(1.0f / 60.0f);
         }
