@@ -1,6 +1,7 @@
 #include "desktop/CommandLine.h"
 
 #include "desktop/DesktopHost.h"
+#include "puzzle/BotCatalogue.h"
 #include "screens/SceneCatalogue.h"
 
 #include <charconv>
@@ -229,12 +230,13 @@ const Option kOptions[] = {
      }},
     {"--stage", "N", "the action stage 1..15 (with --scene action)",
      [](PlayerOptions& o, std::string_view v) { o.stage = intIn(v, 1, kMaxStage, "a stage 1..15"); }},
-    {"--bot", "runner",
-     "a bot plays the action round through the touch zones a finger uses,\nafter choosing the buttons on "
-     "the how-to-play panel",
+    {"--bot", "NAME",
+     "a bot plays through the touch dispatch a finger uses: random or greedy\n(the puzzle round), runner "
+     "(the action "
+     "round, after choosing the buttons\non the how-to-play panel)",
      [](PlayerOptions& o, std::string_view v) {
-         if (v != "runner") {
-             throw BadValue{"runner"};
+         if (v != "runner" && findBot(v) == nullptr) {
+             throw BadValue{"a bot: random, greedy or runner"};
          }
          o.bot = v;
      }},

@@ -58,7 +58,8 @@ struct PlayerOptions {
     int coins = 0;
     /// The action stage 1..15 (`--scene action`).
     int stage = 1;
-    /// The bot that plays the round on screen: "" (none) or "runner" (the action stage).
+    /// The bot that plays the round on screen: "" (none), a bot of the bot catalogue ("random",
+    /// "greedy": the puzzle) or "runner" (the action stage).
     std::string bot;
 
     /// Two capital letters; empty: from the locale.

@@ -19,6 +19,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/BotCatalogue.h"
 #include "screens/SceneCatalogue.h"
 
 #include <SDL_image.h>
@@ -346,6 +347,10 @@ bool DesktopPlayer::start() {
     }
     engine::Director::instance().setRenderer(overlay_.get());
     launch();
+    if (findBot(options_.bot) != nullptr) {
+        // Seeded apart from the game: the same seed plays the same round.
+        bot_ = makeBot(options_.bot, options_.seed.value_or(0));
+    }
     return true;
 }
 
@@ -392,8 +397,12 @@ void DesktopPlayer::step(float dt) {
     if (director.isAnimating()) {
         sendTilt();
         botFingers();
+        if (bot_) {
+            bot_->beforeFrame();
+        }
         director.step(dt);
         ++frames_;
+        roundWatch_.observe();
     }
     host_->update(dt);
     seconds_ += dt;
@@ -873,6 +882,9 @@ void DesktopPlayer::printSummary() const {
     }
     for (const std::string& line : host_->leaderboardLines()) {
         std::printf("summary: leaderboard %s\n", line.c_str());
+    }
+    if (roundWatch_.seen()) {
+        std::printf("%s\n", roundWatch_.summaryLine().c_str());
     }
     // A store that cannot write its file keeps the settings in memory (and says why on stderr).
     const bool saving = engine::SettingsStore::shared().status() == engine::SettingsStore::Status::Ok;

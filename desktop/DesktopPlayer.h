@@ -8,6 +8,8 @@
 #include "desktop/Recording.h"
 #include "desktop/UrlOpener.h"
 #include "engine/core/FramePacer.h"
+#include "puzzle/Bot.h"
+#include "puzzle/RoundWatch.h"
 
 #include <SDL.h>
 
@@ -101,6 +103,8 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<DesktopOverlay> overlay_;
+    std::unique_ptr<Bot> bot_;
+    RoundWatch roundWatch_;
     SDL_Window* window_ = nullptr;
     std::string storePath_;
     /// The headless run's own data folder, removed at the end (empty: none).
