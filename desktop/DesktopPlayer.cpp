@@ -151,13 +151,17 @@ const char* DesktopPlayer::version() {
 }
 
 bool DesktopPlayer::setUpResources() {
-    // Installed, the data sits beside the player (share/coincascade next to bin/); in a build
-    // folder, the checkout's folder compiled in is the last resort.
+    // Installed, the data sits beside the player (share/coincascade next to bin/). Only a player
+    // still in its build folder falls back on the checkout's folder it was built from, so an
+    // installed copy never reads the checkout.
     const fs::path exe = executableDir();
     std::vector<fs::path> candidates;
     if (options_.resources.empty()) {
-        candidates = {exe / "resources", exe.parent_path() / "share" / "coincascade",
-                      exe.parent_path() / "resources", GAME_SOURCE_RESOURCES};
+        candidates = {exe / "resources", exe.parent_path() / "share" / "coincascade", exe.parent_path() / "resources"};
+        const std::string build = fs::path(GAME_BUILD_DIR).lexically_normal().string();
+        if (exe.lexically_normal().string().starts_with(build + "/")) {
+            candidates.emplace_back(GAME_SOURCE_RESOURCES);
+        }
     } else {
         candidates = {options_.resources};
     }
@@ -176,6 +180,7 @@ bool DesktopPlayer::setUpResources() {
         }
         engine::Resources::clearSearchPaths();
         engine::Resources::addSearchPath(dir.string());
+        dataFolder_ = dir.string();
         return true;
     }
     std::fprintf(stderr, "coincascade: no game data folder found%s%s (give one with --resources)\n",
@@ -891,6 +896,7 @@ void DesktopPlayer::printSummary() const {
     const std::string settings = !saving                     ? "in memory only (not saved)"
                                  : temporaryDataDir_.empty() ? storePath_
                                                              : storePath_ + " (temporary, removed at exit)";
+    std::printf("summary: game data %s\n", dataFolder_.c_str());
     std::printf("summary: settings %s%s%s\n", settings.c_str(),
                 options_.screenshot.empty() ? "" : ", screenshot ", options_.screenshot.c_str());
     std::fflush(stdout);

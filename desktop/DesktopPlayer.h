@@ -107,6 +107,8 @@ private:
     RoundWatch roundWatch_;
     SDL_Window* window_ = nullptr;
     std::string storePath_;
+    /// The game data folder in use.
+    std::string dataFolder_;
     /// The headless run's own data folder, removed at the end (empty: none).
     std::string temporaryDataDir_;
     /// Steps run (also in the background), the clock of the scripted input.

@@ -20,6 +20,7 @@ if [[ "${1:-}" != "--player" ]]; then
         libgtest-dev libgmock-dev libbenchmark-dev
         openjdk-17-jdk-headless
         xvfb xauth
+        desktop-file-utils appstream
     )
 fi
 if [[ "${1:-}" == "--data" ]]; then
