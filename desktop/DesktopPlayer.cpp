@@ -192,6 +192,9 @@ bool DesktopPlayer::setUpWindow() {
     if (options_.headless) {
         const auto [w, h] = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
         renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)});
+        if (renderer_ != nullptr) {
+            renderer_->setSkipUnchanged(true);
+        }
         return renderer_ != nullptr;
     }
     engine::DriverAllocations paused;
@@ -231,11 +234,14 @@ bool DesktopPlayer::setUpWindow() {
         std::fprintf(stderr, "coincascade: no game controllers (%s)\n", SDL_GetError());
     }
     renderer_ = engine::SdlRenderer::createForWindow(window_);
-    // A window draws straight into itself; a screenshot needs the frame kept for reading back.
-    if (renderer_ != nullptr && !options_.screenshot.empty()) {
-        renderer_->setKeepFrame(true);
+    if (renderer_ == nullptr) {
+        return false;
     }
-    return renderer_ != nullptr;
+    // A window draws straight into itself; a screenshot needs the frame kept for reading back.
+    renderer_->setKeepFrame(!options_.screenshot.empty());
+    // A screen at rest is not drawn again: the pacer sleeps until the next step instead.
+    renderer_->setSkipUnchanged(true);
+    return true;
 }
 
 namespace {
@@ -645,9 +651,17 @@ void DesktopPlayer::handle(const SDL_Event& event) {
             if (live) {
                 apply({PlayerInput::Kind::Background, false});
             }
+            renderer_->invalidate();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             refit();
+            renderer_->invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            // The window system may have lost what the window showed: draw the next frame
+            // whether or not it changed.
+            renderer_->invalidate();
             break;
         default:
             break;

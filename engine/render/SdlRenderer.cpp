@@ -50,6 +50,17 @@ int driverIndex(const char* name) {
     return -1;
 }
 
+// Whether every corner of the batch's quads has full alpha.
+bool fullyOpaque(const DrawList& list, const DrawBatch& batch) {
+    const std::uint32_t* index = list.indices().data() + batch.firstIndex;
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+        if (list.vertices()[index[i]].color.a != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -291,6 +302,13 @@ void SdlRenderer::render(const DrawList& list) {
 }
 
 void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool copies) {
+    // Opaque pictures and fills drawn at full alpha replace what is under them: blending them
+    // would only make the driver read every covered pixel back for nothing.
+    SDL_BlendMode blend = sdlBlend(batch.blend);
+    if (batch.blend == BlendMode::Alpha && (!batch.texture || batch.texture->isOpaque()) &&
+        fullyOpaque(list, batch)) {
+        blend = SDL_BLENDMODE_NONE;
+    }
     SDL_Texture* texture = nullptr;
     int textureW = 0;
     int textureH = 0;
@@ -299,11 +317,11 @@ void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool c
         if (!texture) {
             return;
         }
-        SDL_SetTextureBlendMode(texture, sdlBlend(batch.blend));
+        SDL_SetTextureBlendMode(texture, blend);
         textureW = batch.texture->width();
         textureH = batch.texture->height();
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch.blend));
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     if (!copies) {
         drawGeometry(texture, list, batch.firstIndex, batch.indexCount);

@@ -68,6 +68,19 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 Texture::~Texture() = default;
 
+bool Texture::isOpaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 1;
+        for (std::size_t i = 3; i < pixels_.size(); i += 4) {
+            if (pixels_[i] != 255) {
+                opaque_ = 0;
+                break;
+            }
+        }
+    }
+    return opaque_ == 1;
+}
+
 Color4 Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {0, 0, 0, 0};

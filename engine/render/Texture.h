@@ -44,6 +44,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
     Color4 pixelAt(int x, int y) const;
+    /// Whether every pixel is fully opaque (worked out on the first call and kept: the pixels
+    /// never change), so that drawing it untinted needs no blending.
+    bool isOpaque() const;
     /// A number no other texture of this process has had, so a renderer can tell a new texture
     /// from one it drew before even when the new one reuses a freed one's address.
     std::uint64_t serial() const { return serial_; }
@@ -58,6 +61,8 @@ private:
     int height_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t serial_;
+    // -1 not worked out yet, else 0 or 1.
+    mutable std::int8_t opaque_ = -1;
     mutable std::unique_ptr<Handle> handle_;
 };
 
