@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
+#include "puzzle/ResultLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -376,8 +377,6 @@ void GameLayer::push_result() {
     }
     resultPushed = true;
     Helper::playButton();
-    std::fprintf(stderr,
-                 "GameLayer: result pressed (mode %d, score %d, coins %d, max combo %d); the result "
-                 "screen is not part of the game yet\n",
-                 mode, score, totalDelNum, maxCombo);
+    engine::Director::instance().replaceScene(ResultLayer::sceneWithInt(mode, score, totalDelNum, maxCombo),
+                                              0.3f);
 }

@@ -4,6 +4,7 @@
 #include "engine/sample/SampleScene.h"
 #include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
+#include "puzzle/ResultLayer.h"
 #include "puzzle/SelectItemLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MenuLayer.h"
@@ -31,6 +32,8 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"puzzle", [](const SceneArgs& a) { return GameLayer::sceneWithInt(a.mode, a.items); }},
         {"action", [](const SceneArgs& a) { return CoinGetLayer::sceneWithInt(a.stage); }},
         {"items", [](const SceneArgs&) { return SelectItemLayer::createScene(); }},
+        {"result",
+         [](const SceneArgs& a) { return ResultLayer::sceneWithInt(a.mode, a.score, a.coins, a.maxCombo); }},
         {"pause", [](const SceneArgs& a) { return withPanel(GameLayer::createWithInt(a.mode, a.items), 2); }},
         {"resume", [](const SceneArgs&) { return withPanel(SelectItemLayer::create(), 0); }},
         {"exit", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 1); }},

@@ -35,15 +35,6 @@ protected:
         tap(screen.itemButtons[static_cast<std::size_t>(index)]->getPosition());
     }
 
-    // Lets an open dialog grow, presses its first button and lets it shrink away.
-    void closeDialog(SelectItemLayer& screen) {
-        ASSERT_TRUE(screen.modals.isOpen());
-        runFrames(10);
-        tap(worldCentre(*screen.modals.modal()->button(0)));
-        runFrames(11);
-        ASSERT_FALSE(screen.modals.isOpen());
-    }
-
     static std::string dialogText(SelectItemLayer& screen) {
         std::string text;
         for (engine::Label* label : labelsUnder(*screen.modals.modal()->getPanel())) {
@@ -78,7 +69,7 @@ TEST_F(SelectItemLayerTest, ItemsAreChosenWithinTheShownCoinsAndThePurseIsNotTou
     ASSERT_TRUE(screen->modals.isOpen());
     EXPECT_EQ(dialogText(*screen), "[][Not enough coins][OK]");
     EXPECT_EQ(screen->coinLabel->getString(), "1,000");
-    closeDialog(*screen);
+    closeDialog(screen->modals);
 
     tapItem(*screen, 0);
     EXPECT_FALSE(screen->isSelected(0));
@@ -99,7 +90,7 @@ TEST_F(SelectItemLayerTest, TheDialogKeepsTapsOffTheItemGridBeneathIt) {
     tapItem(*screen, 1);
     EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(0).description);
     EXPECT_EQ(screen->focusFrame->getPosition(), screen->itemButtons[0]->getPosition());
-    closeDialog(*screen);
+    closeDialog(screen->modals);
     tapItem(*screen, 2);
     EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(2).description);
 }
@@ -119,7 +110,7 @@ TEST_F(SelectItemLayerTest, LockedItemsTellTheirLevelAndTapsFindTheirColumnAndRo
     ASSERT_TRUE(screen->modals.isOpen());
     EXPECT_EQ(dialogText(*screen), "[Locked][Reach Lv.25 to unlock this!][OK]");
     EXPECT_FALSE(screen->isSelected(4));
-    closeDialog(*screen);
+    closeDialog(screen->modals);
 
     // Points of the band and the items they pick: the lower half of the band is the second row,
     // the gaps between plates belong to the column they fall in, the side margins to nobody.
@@ -146,7 +137,7 @@ TEST_F(SelectItemLayerTest, LockedItemsTellTheirLevelAndTapsFindTheirColumnAndRo
         const std::string expected = c.item < 0 ? "-" : Helper::getItemInfo(c.item).description;
         EXPECT_EQ(screen->descriptionLabel->getString(), expected);
         if (screen->modals.isOpen()) {
-            closeDialog(*screen);
+            closeDialog(screen->modals);
         }
     }
 }

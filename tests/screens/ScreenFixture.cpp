@@ -4,7 +4,9 @@
 #include "engine/core/Device.h"
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
+#include "screens/ModalOwner.h"
 #include "services/LocalizedString.h"
 
 #include <algorithm>
@@ -60,6 +62,14 @@ void ScreenFixture::setLanguage(const char* code) {
 
 int ScreenFixture::hostCalls(std::string_view name) const {
     return static_cast<int>(host_.callsTo(name).size());
+}
+
+void ScreenFixture::closeDialog(ModalOwner& owner) {
+    ASSERT_TRUE(owner.isOpen());
+    runFrames(10);
+    tap(worldCentre(*owner.modal()->button(0)));
+    runFrames(11);
+    ASSERT_FALSE(owner.isOpen());
 }
 
 std::vector<engine::Label*> ScreenFixture::labelsUnder(engine::Node& root) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class ModalOwner;
+
 namespace engine {
 class Label;
 class Node;
@@ -30,6 +32,9 @@ protected:
     RecordingHost& host() { return host_; }
     /// How many calls of `name` the host has seen.
     int hostCalls(std::string_view name) const;
+
+    /// Lets the open dialog of `owner` grow, presses its first button and lets it shrink away.
+    void closeDialog(ModalOwner& owner);
 
     /// Every label in the subtree of `root`, in drawing order.
     static std::vector<engine::Label*> labelsUnder(engine::Node& root);
