@@ -228,7 +228,7 @@ const Option kOptions[] = {
      [](PlayerOptions& o, std::string_view v) {
          o.coins = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
      }},
-    {"--stage", "N", "the action stage 1..15 (with --scene action)",
+    {"--stage", "N", "the action stage 1..15 (with --scene action or action-result)",
      [](PlayerOptions& o, std::string_view v) { o.stage = intIn(v, 1, kMaxStage, "a stage 1..15"); }},
     {"--bot", "NAME",
      "a bot plays through the touch dispatch a finger uses: random or greedy\n(the puzzle round), runner "

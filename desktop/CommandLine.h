@@ -56,7 +56,7 @@ struct PlayerOptions {
     /// A round's score and coins, for the result screens.
     int score = 0;
     int coins = 0;
-    /// The action stage 1..15 (`--scene action`).
+    /// The action stage 1..15 (`--scene action`, `--scene action-result`).
     int stage = 1;
     /// The bot that plays the round on screen: "" (none), a bot of the bot catalogue ("random",
     /// "greedy": the puzzle) or "runner" (the action stage).

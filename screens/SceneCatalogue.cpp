@@ -1,6 +1,8 @@
 #include "screens/SceneCatalogue.h"
 
 #include "action/CoinGetLayer.h"
+#include "action/ResultCoinLayer.h"
+#include "action/SelectStageLayer.h"
 #include "engine/sample/SampleScene.h"
 #include "engine/scene/Layer.h"
 #include "puzzle/GameLayer.h"
@@ -38,6 +40,8 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"resume", [](const SceneArgs&) { return withPanel(SelectItemLayer::create(), 0); }},
         {"exit", [](const SceneArgs&) { return withPanel(engine::Layer::create(), 1); }},
         {"menu", [](const SceneArgs& a) { return MenuLayer::sceneWithInt(a.menuMode, 0, 0, 0, 0); }},
+        {"stages", [](const SceneArgs&) { return SelectStageLayer::scene(); }},
+        {"action-result", [](const SceneArgs& a) { return ResultCoinLayer::sceneWithInt(a.stage, a.coins); }},
     };
     return catalogue;
 }

@@ -101,6 +101,13 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.score, 12345);
              EXPECT_EQ(o.coins, 678);
          }},
+        {{"--scene", "action-result", "--stage", "15", "--coins", "30"},
+         [](const PlayerOptions& o) {
+             EXPECT_EQ(o.scene, "action-result");
+             EXPECT_EQ(o.stage, 15);
+             EXPECT_EQ(o.coins, 30);
+         }},
+        {{"--scene", "stages"}, [](const PlayerOptions& o) { EXPECT_EQ(o.stage, 1); }},
         {{"--country", "jp"}, [](const PlayerOptions& o) { EXPECT_EQ(o.country, "JP"); }},
         {{"--remote", "1=com.example.next", "--remote", "2=Next = App"},
          [](const PlayerOptions& o) {
@@ -161,6 +168,8 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--scene", "nowhere"}, "bad value for --scene: \"nowhere\""},
         {{"--score", "-5"}, "bad value for --score: \"-5\""},
         {{"--coins", "many"}, "bad value for --coins: \"many\""},
+        {{"--stage", "0"}, "bad value for --stage: \"0\""},
+        {{"--stage", "16"}, "bad value for --stage: \"16\""},
         {{"--mode", "3"}, "bad value for --mode: \"3\""},
         {{"--menu-mode", "1"}, "bad value for --menu-mode: \"1\""},
         {{"--items", "1,8"}, "bad value for --items: \"1,8\""},

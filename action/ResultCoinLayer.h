@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "screens/Screen.h"
+
+namespace engine {
+class Label;
+}
+
+/// The screen after an action round. The round's coins go into the purse and the stage's best is
+/// recorded as the screen is made; then the round's coins count up over 90 frames and the purse
+/// over 150 frames while a "+ n" label floats away. Once the counts are done, a touch above the
+/// bottom band goes back to the main menu (with an interstitial when the pacing allows).
+///
+/// Fields are public for the tests. Everything here runs on the engine's main thread.
+class ResultCoinLayer : public engine::Layer, public Screen {
+public:
+    /// A scene holding a new result of `coins` taken on `stage`, or null.
+    static engine::Ref<engine::Scene> sceneWithInt(int stage, int coins);
+    /// The layer alone (banks the coins and records the best), or null.
+    static engine::Ref<ResultCoinLayer> createWithInt(int stage, int coins);
+    bool initWithInt(int stage, int coins);
+
+    /// The purse label: `coins` capped at 999,999,999, with thousands separators.
+    void updateCoinLabel(int coins);
+    /// The got-coin label: "Coins : 1,234".
+    void updateGotCoinLabel(int coins);
+
+    /// One step of the count-up; stops itself when both counts are done.
+    void update(float dt) override;
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+
+    /// Tag of the floating "+ n" label while it rises.
+    static constexpr int kPlusTag = 1;
+    /// The purse never shows more than this.
+    static constexpr int kPurseCap = 999999999;
+
+    int stage = 1;
+    int coins = 0;
+    int countFrames = 90;
+    float countStep = 0.0f;
+    engine::Label* gotCoinLabel = nullptr;
+    float shownCoins = 0.0f;
+    engine::Label* purseLabel = nullptr;
+    int newPurse = 0;
+    float purseCount = 0.0f;
+    bool newRecord = false;
+    engine::Label* recordLabel = nullptr;
+    int purseFrames = 150;
+    float floatTime = 2.5f;
+    float purseStep = 0.0f;
+    bool plusShown = false;
+    engine::Size visibleSize;
+    bool done = false;
+
+private:
+    void buildScreen(int oldPurse);
+    void showPlus();
+};
