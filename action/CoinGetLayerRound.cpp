@@ -2,6 +2,7 @@
 // coins under the runner, the touch zones and the tilt, the pause and the end.
 #include "action/CoinGetLayer.h"
 
+#include "action/ResultCoinLayer.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -202,6 +203,9 @@ void CoinGetLayer::leaveFromPause() {
 
 void CoinGetLayer::endRound() {
     unschedule(&CoinGetLayer::startGame);
-    // The action result screen takes the stage and the coins; until it is here the round stays on
-    // its "TIME UP!" frame.
+    // The schedule is stopped first, so the result is asked for once. A result that cannot be
+    // built leaves the round on its "TIME UP!" frame.
+    if (engine::Ref<engine::Scene> result = ResultCoinLayer::sceneWithInt(stage, coins)) {
+        engine::Director::instance().replaceScene(std::move(result), 0.3f);
+    }
 }

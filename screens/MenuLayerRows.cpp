@@ -2,6 +2,7 @@
 // cards with their one-off coin reward. Settings rows act inside the list.
 #include "screens/MenuLayer.h"
 
+#include "action/SelectStageLayer.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -24,7 +25,7 @@ void MenuLayer::chooseMainRow(int index) {
         changeScene(nullptr, "the item selection screen");
         break;
     case 2:
-        changeScene(nullptr, "the stage selection screen");
+        changeScene(SelectStageLayer::createScene(), "the stage selection screen");
         break;
     case 4: {
         const float offset = scrollLayer->getPositionY() - scrollLayer->restingPosition;

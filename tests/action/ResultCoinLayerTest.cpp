@@ -1,4 +1,5 @@
 #include "action/ResultCoinLayer.h"
+#include "action/CoinGetLayer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
@@ -169,6 +170,42 @@ TEST_F(ResultCoinLayerTest, InterstitialWaitsForItsPacing) {
     EXPECT_EQ(host().callsTo("loadRectangleAd").size(), 1u);
     finishFade();
     EXPECT_EQ(runningScreenName(), "MenuLayer");
+}
+
+TEST_F(ResultCoinLayerTest, TheRoundHandsItsCoinsOverOnce) {
+    Helper::saveCurrentCoin(1000);
+    freshDirector();
+    engine::Ref<engine::Scene> scene = CoinGetLayer::sceneWithInt(3);
+    ASSERT_TRUE(scene);
+    auto* round = dynamic_cast<CoinGetLayer*>(scene->children().front().get());
+    ASSERT_NE(round, nullptr);
+    runScene(scene);
+    // The last frames of a round that took 42 coins.
+    round->intro = false;
+    round->pauseButton->setVisible(true);
+    round->timeLeft = 0.05f;
+    round->coins = 42;
+
+    int results = 0;
+    int handed = -1;
+    ResultCoinLayer* shown = nullptr;
+    for (int frame = 0; frame < 200; ++frame) {
+        runFrames(1);
+        auto* now = dynamic_cast<ResultCoinLayer*>(
+            engine::Director::instance().runningScene()->children().front().get());
+        if (now != nullptr && now != shown) {
+            // The round is still fading out here, its loop stopped: its coins are final.
+            handed = round->coins;
+            shown = now;
+            ++results;
+        }
+    }
+    ASSERT_EQ(results, 1);
+    EXPECT_EQ(shown->stage, 3);
+    EXPECT_GE(handed, 42) << "the runner may still take a coin in the last frames";
+    EXPECT_EQ(shown->coins, handed);
+    EXPECT_EQ(Helper::getCurrentCoin(), 1000 + handed) << "banked once";
+    EXPECT_EQ(Helper::getStageHighCoin(3), handed);
 }
 
 TEST_F(ResultCoinLayerTest, CreationSwapsTheFooterForTheRectangle) {
