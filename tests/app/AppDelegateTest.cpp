@@ -198,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, AppDelegateMusic,
                                            MusicCase{"MenuLayer", true, true, true},
                                            MusicCase{"SelectStageLayer", true, true, true},
                                            MusicCase{"GameLayer", true, false, false},
-                                           MusicCase{"ResultLayer", false, false, false}));
+                                           MusicCase{"ResultLayer", false, false, false}),
+                         [](const ::testing::TestParamInfo<MusicCase>& info) {
+                             return std::string(info.param.screen);
+                         });
 
 TEST_F(AppDelegateTest, ReplacingOrDestroyingTheApplicationShutsTheAudioDown) {
     // The recording engine reports the music; once the audio is shut down a silent one stands in.

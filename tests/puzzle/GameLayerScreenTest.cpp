@@ -55,7 +55,10 @@ TEST_P(GameLayerScreenTest, ElementsSitWhereTheBoardHeightPutsThem) {
     EXPECT_FALSE(board->pauseButton->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, GameLayerScreenTest, ::testing::Values(960.0f, 1136.0f, 1252.0f));
+INSTANTIATE_TEST_SUITE_P(Bands, GameLayerScreenTest, ::testing::Values(960.0f, 1136.0f, 1252.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Band" + std::to_string(static_cast<int>(info.param));
+                         });
 
 class HowToPlayTest : public PuzzleFixture {};
 

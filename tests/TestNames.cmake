@@ -1,0 +1,23 @@
+# Every CTest name is readable: a parameterised case is named from the case ("…/Band960"), not by
+# its index ("…/0") or a dump of its bytes.
+#   cmake -DCTEST=<ctest> -DBUILD=<build folder> -P TestNames.cmake
+execute_process(COMMAND ${CTEST} -N WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ctest -N failed (${status})")
+endif()
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*" lines "${out}")
+set(bad "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^Test +#[0-9]+: " "" name "${line}")
+    if(name MATCHES "#|byte object|/[0-9]+$|/[0-9]+\\.")
+        list(APPEND bad "${name}")
+    endif()
+endforeach()
+list(LENGTH lines count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "ctest -N listed no tests:\n${out}")
+endif()
+if(bad)
+    list(JOIN bad "\n" text)
+    message(FATAL_ERROR "test names that do not say their case:\n${text}")
+endif()
