@@ -12,6 +12,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/DriverAllocations.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
@@ -118,11 +119,8 @@ DesktopPlayer::DesktopPlayer(PlayerOptions options, Recording replay)
 
 DesktopPlayer::~DesktopPlayer() {
     AppDelegate::destroyInstance();
-    engine::Director::instance().setRenderer(nullptr);
-    engine::Director::instance().reset();
+    engine::resetProcessState();
     Host::setCurrent(nullptr);
-    engine::SettingsStore::closeShared();
-    engine::AudioEngine::end();
     overlay_.reset();
     renderer_.reset();
     engine::DriverAllocations paused;
@@ -157,7 +155,8 @@ bool DesktopPlayer::setUpResources() {
     const fs::path exe = executableDir();
     std::vector<fs::path> candidates;
     if (options_.resources.empty()) {
-        candidates = {exe / "resources", exe.parent_path() / "share" / "coincascade", exe.parent_path() / "resources"};
+        candidates = {exe / "resources", exe.parent_path() / "share" / "coincascade",
+                      exe.parent_path() / "resources"};
         const std::string build = fs::path(GAME_BUILD_DIR).lexically_normal().string();
         if (exe.lexically_normal().string().starts_with(build + "/")) {
             candidates.emplace_back(GAME_SOURCE_RESOURCES);

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/bridge/JniHost.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/SettingsStore.h"
 #include "services/Helper.h"
 
@@ -41,10 +42,7 @@ protected:
         engine::SettingsStore::openShared(":memory:");
         engine::Clock::set(kNow);
     }
-    void TearDown() override {
-        engine::SettingsStore::closeShared();
-        engine::Clock::useSystem();
-    }
+    void TearDown() override { engine::resetProcessState(); }
     static void deliver(int kind, const char* escapedValue) {
         jvalue args[2];
         args[0].i = kind;

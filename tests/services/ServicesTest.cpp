@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "services/LocalizedString.h"
@@ -22,22 +23,16 @@ void ServicesTest::SetUp() {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
 
+    engine::resetProcessState();
     engine::SettingsStore::openShared((dir_ / "settings.db").string());
     engine::Clock::set(kNow);
-    savedSearchPaths_ = engine::Resources::searchPaths();
-    engine::Resources::clearSearchPaths();
     engine::Resources::addSearchPath(dir_.string());
     LocalizedStringReset();
 }
 
 void ServicesTest::TearDown() {
     LocalizedStringReset();
-    engine::Resources::clearSearchPaths();
-    for (const std::string& path : savedSearchPaths_) {
-        engine::Resources::addSearchPath(path);
-    }
-    engine::Clock::useSystem();
-    engine::SettingsStore::closeShared();
+    engine::resetProcessState();
     fs::remove_all(dir_);
 }
 

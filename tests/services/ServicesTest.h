@@ -25,5 +25,4 @@ protected:
     std::filesystem::path dir_;
 
 private:
-    std::vector<std::string> savedSearchPaths_;
 };

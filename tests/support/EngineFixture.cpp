@@ -4,7 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
-#include "engine/core/FrameScratch.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
 #include "engine/io/SettingsStore.h"
@@ -16,15 +16,11 @@
 namespace engine {
 
 void EngineFixture::SetUp() {
+    resetProcessState();
     setScreen({640.0f, 1136.0f}, {640.0f, 1136.0f});
     View::shared().setAnimationInterval(kFrameSeconds);
-    View::shared().setDisplayStats(false);
-    Director::instance().reset();
-    Director::instance().setRenderer(nullptr);
-    FrameScratch::clear();
     Random::seed(kSeed);
     Clock::set(kStartTime);
-    Device::setPlatform({});
 
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
@@ -45,15 +41,10 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
-    // A test that failed half way may have left its own renderer installed.
-    Director::instance().setRenderer(nullptr);
-    Director::instance().reset();
-    SettingsStore::closeShared();
-    AudioEngine::end();
+    // Also drops a renderer a test that failed half way left installed, and a platform a test
+    // of another platform's branch set.
+    resetProcessState();
     audio_ = nullptr;
-    Clock::useSystem();
-    // A test of another platform's branch must not leave it set for the next test.
-    Device::setPlatform({});
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
