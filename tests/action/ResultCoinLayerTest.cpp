@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "services/Helper.h"
 #include "tests/action/StagesFixture.h"
+#include "tests/support/CaseNames.h"
 
 #include <string>
 
@@ -239,6 +240,6 @@ TEST_P(ResultCoinLayoutTest, LabelsSitOverTheBottomPanelOnEveryBand) {
     EXPECT_NE(ScreenFixture::findLabel(*r, "Lv.0"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, ResultCoinLayoutTest, ::testing::Values(960.0f, 1252.0f));
+INSTANTIATE_TEST_SUITE_P(Bands, ResultCoinLayoutTest, ::testing::Values(960.0f, 1252.0f), BandName());
 
 } // namespace

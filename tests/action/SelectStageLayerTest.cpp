@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "services/Helper.h"
 #include "tests/action/StagesFixture.h"
+#include "tests/support/CaseNames.h"
 
 #include <string>
 
@@ -391,6 +392,6 @@ TEST_P(SelectStageLayoutTest, ElementsSitWhereTheBandHeightPutsThem) {
     EXPECT_EQ(s->playButton->parent()->parent()->getLocalZOrder(), 3) << "the play menu sits in the band";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, SelectStageLayoutTest, ::testing::Values(960.0f, 1252.0f));
+INSTANTIATE_TEST_SUITE_P(Bands, SelectStageLayoutTest, ::testing::Values(960.0f, 1252.0f), BandName());
 
 } // namespace

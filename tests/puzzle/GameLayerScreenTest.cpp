@@ -3,6 +3,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ TEST_P(GameLayerScreenTest, ElementsSitWhereTheBoardHeightPutsThem) {
     EXPECT_FALSE(board->pauseButton->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, GameLayerScreenTest, ::testing::Values(960.0f, 1136.0f, 1252.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             return "Band" + std::to_string(static_cast<int>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Bands, GameLayerScreenTest, ::testing::Values(960.0f, 1136.0f, 1252.0f), BandName());
 
 class HowToPlayTest : public PuzzleFixture {};
 
