@@ -5,7 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "puzzle/GameLayer.h"
+#include "screens/DefaultLayer.h"
 #include "screens/Screen.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -71,7 +71,7 @@ std::string currentScreenName() {
 }
 
 engine::Ref<engine::Scene> defaultFirstScene() {
-    return GameLayer::sceneWithInt(0, {});
+    return DefaultLayer::scene();
 }
 
 } // namespace

@@ -44,9 +44,8 @@ public:
     /// The design height (points, for a 640-point width) for a device frame in pixels.
     static float designHeightFor(float frameWidth, float frameHeight);
 
-    /// The scene launch runs first. Until the startup screen exists this is the puzzle board; the
-    /// desktop player sets it from its command line (mode and items, or another screen). An empty
-    /// factory restores the default.
+    /// The scene launch runs first: the startup screen, unless the desktop player opens another
+    /// screen from its command line. An empty factory restores the default.
     static void setFirstScene(std::function<engine::Ref<engine::Scene>()> factory);
 
 private:

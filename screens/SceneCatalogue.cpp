@@ -8,8 +8,12 @@
 #include "puzzle/GameLayer.h"
 #include "puzzle/ResultLayer.h"
 #include "puzzle/SelectItemLayer.h"
+#include "screens/DefaultLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MenuLayer.h"
+#include "screens/ShareLayer.h"
+#include "screens/TitleLayer.h"
+#include "screens/TrackingLayer.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ const std::vector<SceneEntry>& sceneCatalogue() {
         {"menu", [](const SceneArgs& a) { return MenuLayer::sceneWithInt(a.menuMode, 0, 0, 0, 0); }},
         {"stages", [](const SceneArgs&) { return SelectStageLayer::scene(); }},
         {"action-result", [](const SceneArgs& a) { return ResultCoinLayer::sceneWithInt(a.stage, a.coins); }},
+        {"startup", [](const SceneArgs&) { return DefaultLayer::scene(); }},
+        {"title", [](const SceneArgs&) { return TitleLayer::scene(); }},
+        {"share", [](const SceneArgs& a) { return ShareLayer::sceneWithFloat(a.shareScore); }},
+        {"tracking", [](const SceneArgs&) { return TrackingLayer::scene(); }},
+        {"tracking-startup", [](const SceneArgs&) { return TrackingLayer::sceneWithInt(-1); }},
     };
     return catalogue;
 }

@@ -15,10 +15,6 @@ constexpr const char* kText = "()Ljava/lang/String;";
 constexpr const char* kTakesText = "(Ljava/lang/String;)V";
 constexpr const char* kTakesTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
-bool onAndroid() {
-    return engine::Device::platform() == engine::Device::kAndroid;
-}
-
 } // namespace
 
 void AppPlatform::sendScore(int mode, int score) {
@@ -89,21 +85,21 @@ void AppPlatform::exitApp() {
 }
 
 bool AppPlatform::isIdfaAvailable() {
-    return onAndroid() || HostCall::answerBool("isIdfaAvailable", "()Z");
+    return engine::Device::isAndroid() || HostCall::answerBool("isIdfaAvailable", "()Z");
 }
 
 bool AppPlatform::isATTStatusNotDetermined() {
-    return !onAndroid() && HostCall::answerBool("isATTStatusNotDetermined", "()Z");
+    return !engine::Device::isAndroid() && HostCall::answerBool("isATTStatusNotDetermined", "()Z");
 }
 
 void AppPlatform::showATTDialog() {
-    if (!onAndroid()) {
+    if (!engine::Device::isAndroid()) {
         HostCall::run("showATTDialog", kVoid);
     }
 }
 
 void AppPlatform::goATTSetting() {
-    if (!onAndroid()) {
+    if (!engine::Device::isAndroid()) {
         HostCall::run("goATTSetting", kVoid);
     }
 }

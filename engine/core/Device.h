@@ -16,6 +16,8 @@ public:
     static std::string platform();
     /// Sets the platform's name; an empty name restores "android".
     static void setPlatform(std::string name);
+    /// True when the platform is Android.
+    static bool isAndroid() { return platform() == kAndroid; }
     /// The name the engine answers when none is set.
     static constexpr const char* kAndroid = "android";
 };

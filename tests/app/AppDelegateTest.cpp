@@ -113,10 +113,10 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheViewRunsTheFirstSceneAndCancelsReminders)
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 }
 
-TEST_F(AppDelegateTest, LaunchWithoutAFirstSceneOpensThePuzzleBoard) {
+TEST_F(AppDelegateTest, LaunchWithoutAFirstSceneOpensTheStartupScreen) {
     AppDelegate::setFirstScene({});
     ASSERT_TRUE(AppDelegate::instance()->applicationDidFinishLaunching());
-    EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "GameLayer");
+    EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "DefaultLayer");
 }
 
 TEST_F(AppDelegateTest, BackgroundTwiceLeavesThreeRemindersAndForegroundCancelsThem) {

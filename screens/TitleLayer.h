@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/core/KeyListener.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TouchListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "screens/IdleWatch.h"
+#include "screens/ModalOwner.h"
+#include "screens/Screen.h"
+
+namespace engine {
+class ImageButton;
+class Node;
+class Sprite;
+class SpriteFrameCache;
+} // namespace engine
+
+/// The title screen: the game's title board with the app version, the three best puzzle scores, a
+/// little scene of a runner on two strips of ground with stacked tiles, and two or three buttons:
+/// start (the main menu), the maker's other games (its web page) and, when remote configuration
+/// has announced a new app of the maker, a recommend button to that app's store page. It shows the
+/// new-app notice, the resume panel after a minute without input or on return from the background,
+/// and the exit panel on the back key.
+///
+/// Main thread only.
+class TitleLayer : public engine::Layer, public Screen {
+public:
+    /// The buttons' tags.
+    enum Tag { kTagStart = 0, kTagOtherGames = 1, kTagRecommend = 2 };
+    /// The owner's number of the new-app notice.
+    static constexpr int kKindNewApp = 1;
+
+    /// A new scene holding one title screen.
+    static engine::Ref<engine::Scene> createScene();
+    /// The same; the name the other screens call.
+    static engine::Ref<engine::Scene> scene() { return createScene(); }
+    /// A new title screen, or null when a picture or sprite frame is missing.
+    static engine::Ref<TitleLayer> create();
+
+    /// A sprite of the tile frame "tile0<colour>.png", colour 1 to 7; null when the frame is missing.
+    engine::Ref<engine::Sprite> makeTileSprite(int colour);
+    /// The three buttons, told apart by tag.
+    void button_pushed(engine::Node* sender);
+    /// Opens the new-app notice unless a dialog is open.
+    void showNewAppModal();
+    /// Every second: the ads, the idle minute, the new mark and a freshly announced app.
+    void checkSleepAndNewApp(float dt);
+    /// Shows the resume panel unless a panel is open.
+    void enterForeground() override;
+
+    /// The dialog pattern (see `ModalOwner`).
+    void addModal() { modal_.addModal(); }
+    void checkModal(float dt) { modal_.checkModal(dt); }
+    void deleteModal() { modal_.deleteModal(); }
+    void modal_appear(float dt) { modal_.modal_appear(dt); }
+    void modal_disappear(float dt) { modal_.modal_disappear(dt); }
+
+    /// The open dialog, or null. Borrowed.
+    ModalLayer* dialog() const { return modal_.modal(); }
+    /// Seconds without a touch, key or dialog choice.
+    float idleSeconds() const { return idle_.idleSeconds(); }
+    /// The button tagged `tag`, or null. Borrowed.
+    engine::ImageButton* button(int tag) const;
+
+    /// The engine's sprite frames, kept for `makeTileSprite`. Borrowed (it lives for the program).
+    engine::SpriteFrameCache* frameCache = nullptr;
+    /// The "new_icon.png" on the other-games button. Borrowed from the button.
+    engine::Sprite* newMark = nullptr;
+    /// The new-app notice has been opened on this screen.
+    bool noticeShown = false;
+
+    TitleLayer();
+
+private:
+    bool init();
+    /// The sky, the ground strips, the runner and the tiles, the bottom band and the title board.
+    bool buildScene(float w, float h, float b);
+    /// The buttons in the bottom band; false when a picture is missing.
+    bool buildButtons(engine::Node& band, float w, float b, int count);
+    void buildBestScores(float boardBottom);
+    void onChoice(int kind, int button);
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onKeyPressed(engine::KeyCode key);
+
+    IdleWatch idle_{*this};
+    ModalOwner modal_{*this};
+    engine::Node* buttonMenu_ = nullptr;
+    engine::Ref<engine::TouchListener> touchListener_;
+    engine::Ref<engine::KeyListener> keyListener_;
+};
