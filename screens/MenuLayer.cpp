@@ -10,6 +10,8 @@
 #include "screens/InterstitialLayer.h"
 #include "screens/ModalLayer.h"
 #include "screens/ScrollLayer.h"
+#include "screens/ShareLayer.h"
+#include "screens/TitleLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -205,7 +207,7 @@ void MenuLayer::backCallback(engine::Node* /*sender*/) {
         changeScene(sceneWithInt(0, returnScrollOffset, 0, parentMode, carriedValue), "the main menu");
         break;
     case 0:
-        changeScene(nullptr, "the title screen");
+        changeScene(TitleLayer::createScene(), "the title screen");
         break;
     default:
         break;
@@ -220,7 +222,7 @@ void MenuLayer::subCallback(engine::Node* sender) {
         changeScene(sceneWithInt(5, returnScrollOffset, 0, parentMode, carriedValue), "the settings");
         break;
     case 1:
-        changeScene(nullptr, "the share screen");
+        changeScene(ShareLayer::sceneWithFloat(0.0f), "the share screen");
         break;
     case 2:
         AppPlatform::showLeaderBoard();

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ScrollLayer.h"
+#include "screens/TrackingLayer.h"
 #include "services/Helper.h"
 
 #include <cstddef>
@@ -36,7 +37,7 @@ void MenuLayer::chooseMainRow(int index) {
         AppPlatform::toStore(Helper::getNewAppId().c_str());
         break;
     case 8:
-        changeScene(nullptr, "the tracking screen");
+        changeScene(TrackingLayer::sceneWithInt(1), "the tracking screen");
         break;
     default:
         break;

@@ -85,6 +85,34 @@ TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
     }
 }
 
+TEST_F(MenuLayerTest, TheTitleShareAndTrackingScreensAreReached) {
+    finishFirstPlays();
+    const struct {
+        const char* name;
+        std::function<void(MenuLayer&)> choose;
+        const char* screen;
+    } cases[] = {
+        {"Back", [this](MenuLayer&) { tap(kBackMain); }, "TitleLayer"},
+        {"back key", [this](MenuLayer&) { pressBack(); }, "TitleLayer"},
+        {"Share button",
+         [this](MenuLayer&) {
+             tap({400.0f, 100.0f});
+         },
+         "ShareLayer"},
+        {"tracking row", [](MenuLayer& m) { m.scrollLayer->setSelectedIndex(8); }, "TrackingLayer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuLayer* menu = openMenu(0);
+        ASSERT_NE(menu, nullptr);
+        c.choose(*menu);
+        runFrames(1);
+        EXPECT_TRUE(engine::Director::instance().isTransitioning());
+        finishFade();
+        EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), c.screen);
+    }
+}
+
 TEST_F(MenuLayerTest, TheNewAppsRowOpensItsStorePage) {
     finishFirstPlays();
     Helper::saveNewAppId("com.example.fresh");
