@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/ModalLayer.h"
 #include "screens/ScreenBuild.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -26,7 +27,7 @@ constexpr engine::Rect kSquareCentre{4.0f, 4.0f, 8.0f, 8.0f};
 // An underlined blue text on an invisible button as wide as the text, its bottom centre at `at`.
 engine::Ref<engine::ImageButton> link(const char* text, engine::Vec2 at,
                                       engine::ImageButton::Callback action) {
-    engine::Ref<engine::Label> label = screenbuild::label(text, 24.0f, kLinkBlue, {0.5f, 0.5f}, {0.0f, 0.0f});
+    engine::Ref<engine::Label> label = screenLabel(text, 24.0f, kLinkBlue, {0.5f, 0.5f}, {0.0f, 0.0f});
     label->enableUnderline();
     const engine::Size size{label->getContentSize().width, kLinkHeight};
     engine::Ref<engine::ImageButton> button =
@@ -53,7 +54,8 @@ engine::Ref<ModalLayer> DefaultLayer::makeConsentDialog() {
         return {};
     }
 
-    engine::Ref<engine::ColorLayer> box = screenbuild::solid({255, 255, 255, 0}, kBox, {0.5f, 1.0f}, {});
+    engine::Ref<engine::ColorLayer> box =
+        screenRect({255, 255, 255, 0}, kBox.width, kBox.height, {0.5f, 1.0f}, {});
     engine::Ref<engine::Menu> links = engine::Menu::create();
     links->setPosition(0.0f, 0.0f);
     engine::Ref<engine::ImageButton> policy =

@@ -10,7 +10,6 @@
 #include <string_view>
 
 namespace engine {
-class ColorLayer;
 class ImageButton;
 class Label;
 class NineSlice;
@@ -18,21 +17,15 @@ class Sprite;
 } // namespace engine
 
 /// Small builders for what the startup, title, share and tracking screens put together again and
-/// again. Every label is in the game's one font (`Helper::getFontToUse()`).
+/// again, beside the builders of ScreenNodes.h. Every label is in the game's one font.
 namespace screenbuild {
 
-/// A one-line label of `points`, coloured, placed by its anchor.
-engine::Ref<engine::Label> label(std::string_view text, float points, engine::Color3 colour,
-                                 engine::Vec2 anchor, engine::Vec2 position);
 /// A label wrapped to `width` points and aligned inside that width, placed by its anchor.
 engine::Ref<engine::Label> wrappedLabel(std::string_view text, float points, engine::Color3 colour,
                                         float width, engine::TextHAlignment align, engine::Vec2 anchor,
                                         engine::Vec2 position);
 /// A sprite of the picture `file` placed by its anchor; null when the picture is missing.
 engine::Ref<engine::Sprite> picture(std::string_view file, engine::Vec2 anchor, engine::Vec2 position);
-/// A solid fill of `size`, placed by its anchor.
-engine::Ref<engine::ColorLayer> solid(engine::Color4 colour, engine::Size size, engine::Vec2 anchor,
-                                      engine::Vec2 position);
 /// A picture stretched to `size` by its nine parts (`centre` in the picture's pixels from its
 /// top-left corner), tinted; null when the picture is missing.
 engine::Ref<engine::NineSlice> nineSlice(std::string_view file, engine::Rect centre, engine::Size size,

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/ScreenBuild.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -27,27 +28,21 @@ constexpr float kBackStep = 159.0f;
 constexpr float kShareStep = 150.0f;
 constexpr float kGap = 20.0f;
 
-// A button of `file` with its text centred on it, its bottom centre at `at`, in a menu of its own.
+// A button of `file` in a menu of its own, its bottom centre at `at`, with its text centred on it
+// (wrapped to `wrap` points when above 0).
 engine::Ref<engine::Menu> buttonMenu(const char* file, const char* text, float wrap, Vec2 at,
                                      engine::ImageButton::Callback action, engine::ImageButton** out) {
-    engine::Ref<engine::ImageButton> button = engine::ImageButton::create(file);
-    if (!button) {
+    engine::Ref<engine::Menu> menu = screenButtonMenu(file, {0.5f, 0.0f}, at, std::move(action), out);
+    if (!menu) {
         return {};
     }
-    button->setAnchorPoint({0.5f, 0.0f});
-    button->setPosition(at);
-    button->setCallback(std::move(action));
-    const engine::Size size = button->getContentSize();
+    const engine::Size size = (*out)->getContentSize();
     const Vec2 centre{size.width / 2.0f, size.height / 2.0f};
-    button->addChild(wrap > 0.0f
+    (*out)->addChild(wrap > 0.0f
                          ? screenbuild::wrappedLabel(text, kTextSize, screenbuild::kBlack, wrap,
                                                      engine::TextHAlignment::Center, {0.5f, 0.5f}, centre)
-                         : screenbuild::label(text, kTextSize, screenbuild::kBlack, {0.5f, 0.5f}, centre),
+                         : screenLabel(text, kTextSize, screenbuild::kBlack, {0.5f, 0.5f}, centre),
                      1);
-    *out = button.get();
-    engine::Ref<engine::Menu> menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    menu->addChild(button);
     return menu;
 }
 
@@ -81,9 +76,9 @@ bool ShareLayer::initWithFloat(float argument) {
     if (!sky || !ground) {
         return false;
     }
-    addChild(screenbuild::solid({193, 244, 255, 255}, visible, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect({193, 244, 255, 255}, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     addChild(sky, 0);
-    addChild(screenbuild::solid({111, 59, 7, 255}, {w, blank}, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect({111, 59, 7, 255}, w, blank, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     addChild(ground, 0);
 
     const float y0 = blank + kGap;
@@ -119,8 +114,8 @@ bool ShareLayer::initWithFloat(float argument) {
     if (!icon) {
         return false;
     }
-    addChild(screenbuild::label(LocalizedString("app_name", "アプリ名"), kTextSize, screenbuild::kBlack,
-                                {0.5f, 0.0f}, {w / 2.0f, copyTop + 20.0f}),
+    addChild(screenLabel(LocalizedString("app_name", "アプリ名"), kTextSize, screenbuild::kBlack,
+                         {0.5f, 0.0f}, {w / 2.0f, copyTop + 20.0f}),
              1);
     addChild(icon, 1);
     addChild(screenbuild::wrappedLabel(

@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ScreenBuild.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -44,8 +45,7 @@ engine::Ref<engine::ImageButton> titleButton(int tag, engine::Size size, Vec2 ce
 }
 
 engine::Ref<engine::Label> centredText(const std::string& text, float points, Vec2 anchor, Vec2 position) {
-    engine::Ref<engine::Label> label =
-        screenbuild::label(text, points, screenbuild::kBlack, anchor, position);
+    engine::Ref<engine::Label> label = screenLabel(text, points, screenbuild::kBlack, anchor, position);
     label->setHorizontalAlignment(engine::TextHAlignment::Center);
     return label;
 }
@@ -70,11 +70,10 @@ bool TitleLayer::buildScene(float w, float h, float b) {
     const float top2 = ground2->getPositionY() + ground2->getContentSize().height;
 
     addChild(sky, 1);
-    addChild(screenbuild::solid(kSkyBlue, {w, h - skyHeight - b - 260.0f + 10.0f}, {0.0f, 0.0f},
-                                {0.0f, b + 260.0f}),
+    addChild(screenRect(kSkyBlue, w, h - skyHeight - b - 260.0f + 10.0f, {0.0f, 0.0f}, {0.0f, b + 260.0f}),
              0);
     addChild(ground1, 2);
-    addChild(screenbuild::solid(kEarth, {w / 2.0f, 105.0f}, {0.0f, 0.0f}, {w / 2.0f, b + 260.0f}), 3);
+    addChild(screenRect(kEarth, w / 2.0f, 105.0f, {0.0f, 0.0f}, {w / 2.0f, b + 260.0f}), 3);
     addChild(ground2, 4);
     runner->setAnchorPoint({0.0f, 0.0f});
     runner->setPosition(60.0f, top1 + 50.0f);
@@ -106,8 +105,7 @@ bool TitleLayer::buildScene(float w, float h, float b) {
         }
     }
 
-    engine::Ref<engine::ColorLayer> band =
-        screenbuild::solid(kEarth, {w, b + 265.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Ref<engine::ColorLayer> band = screenRect(kEarth, w, b + 265.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
     const int buttons = Helper::getNewAppId() != "-" ? 3 : 2;
     if (!buildButtons(*band, w, b, buttons)) {
         return false;
@@ -119,8 +117,8 @@ bool TitleLayer::buildScene(float w, float h, float b) {
                                 {boardSize.width / 2.0f, boardSize.height / 2.0f}),
                     1);
     const char* version = AppPlatform::getAppVersion();
-    board->addChild(screenbuild::label(std::string("ver ") + (version != nullptr ? version : ""), 24.0f,
-                                       screenbuild::kBlack, {1.0f, 0.0f}, {boardSize.width - 25.0f, 20.0f}),
+    board->addChild(screenLabel(std::string("ver ") + (version != nullptr ? version : ""), 24.0f,
+                                screenbuild::kBlack, {1.0f, 0.0f}, {boardSize.width - 25.0f, 20.0f}),
                     1);
     addChild(board, 2);
     buildBestScores(h - 10.0f - boardSize.height);
@@ -174,8 +172,8 @@ bool TitleLayer::buildButtons(engine::Node& band, float w, float b, int count) {
             }
             badge->setPosition(294.0f - 10.0f, 104.0f - 10.0f);
             const engine::Size badgeSize = badge->getContentSize();
-            badge->addChild(screenbuild::label("1", 24.0f, screenbuild::kWhite, {0.5f, 0.5f},
-                                               {badgeSize.width / 2.0f, badgeSize.height / 2.0f}),
+            badge->addChild(screenLabel("1", 24.0f, screenbuild::kWhite, {0.5f, 0.5f},
+                                        {badgeSize.width / 2.0f, badgeSize.height / 2.0f}),
                             1);
             recommend->addChild(badge, 2);
         }
@@ -192,8 +190,8 @@ void TitleLayer::buildBestScores(float boardBottom) {
         char text[256];
         std::snprintf(text, sizeof text, "%s (%s): %s", LocalizedString("BEST", "最高記録"),
                       Helper::getModeName(mode), Helper::addConma(Helper::getSavedHighScore(mode)).c_str());
-        addChild(screenbuild::label(text, 28.0f, screenbuild::kBlack, {0.0f, 1.0f},
-                                    {120.0f, boardBottom - 5.0f - 40.0f * mode}),
+        addChild(screenLabel(text, 28.0f, screenbuild::kBlack, {0.0f, 1.0f},
+                             {120.0f, boardBottom - 5.0f - 40.0f * mode}),
                  2);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/NineSlice.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/ScreenBuild.h"
+#include "screens/ScreenNodes.h"
 #include "screens/TitleLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -69,9 +70,9 @@ bool TrackingLayer::initWithInt(int from) {
     const float w = visible.width;
     const float h = visible.height;
 
-    addChild(screenbuild::solid({125, 213, 250, 255}, visible, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect({125, 213, 250, 255}, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     engine::Ref<engine::ColorLayer> header =
-        screenbuild::solid({111, 59, 7, 255}, {w, kHeaderHeight}, {0.0f, 1.0f}, {0.0f, h});
+        screenRect({111, 59, 7, 255}, w, kHeaderHeight, {0.0f, 1.0f}, {0.0f, h});
     engine::Ref<engine::NineSlice> box =
         screenbuild::nineSlice("blank_56x28.png", kBlankCentre, {w - 10.0f, 110.0f}, {231, 182, 132});
     if (!box) {
@@ -79,8 +80,8 @@ bool TrackingLayer::initWithInt(int from) {
     }
     box->setPosition(w / 2.0f, 62.0f);
     engine::Ref<engine::Label> title =
-        screenbuild::label(LocalizedString("tracking_head_txt", "トラッキング見出し"), 40.0f,
-                           screenbuild::kBlack, {0.5f, 0.5f}, {(w - 10.0f) / 2.0f, 55.0f});
+        screenLabel(LocalizedString("tracking_head_txt", "トラッキング見出し"), 40.0f, screenbuild::kBlack,
+                    {0.5f, 0.5f}, {(w - 10.0f) / 2.0f, 55.0f});
     title->setHorizontalAlignment(engine::TextHAlignment::Center);
     box->addChild(title, 1);
     header->addChild(box, 1);
@@ -131,10 +132,9 @@ bool TrackingLayer::buildButtons(float w, float top, int count) {
         button->setPosition(w / 2.0f, y);
         button->setCallback([this](engine::ImageButton* sender) { menuCallback(sender); });
         if (permit) {
-            button->addChild(
-                screenbuild::label(LocalizedString("tracking_permit_main", "トラッキング許可する"), 40.0f,
-                                   screenbuild::kBlack, {0.5f, 1.0f}, {250.0f, 160.0f}),
-                1);
+            button->addChild(screenLabel(LocalizedString("tracking_permit_main", "トラッキング許可する"),
+                                         40.0f, screenbuild::kBlack, {0.5f, 1.0f}, {250.0f, 160.0f}),
+                             1);
             button->addChild(screenbuild::wrappedLabel(permitSubText(), 26.0f, screenbuild::kBlack, 480.0f,
                                                        engine::TextHAlignment::Left, {0.5f, 0.0f},
                                                        {250.0f, 20.0f}),
@@ -142,8 +142,8 @@ bool TrackingLayer::buildButtons(float w, float top, int count) {
         } else {
             const char* text = tag == kTagNotPermit ? LocalizedString("not_permit", "許可しない")
                                                     : LocalizedString("dont_show_again", "今後表示しない");
-            engine::Ref<engine::Label> label = screenbuild::label(
-                text, 26.0f, screenbuild::kBlack, {0.5f, 0.5f}, {size.width / 2.0f, size.height / 2.0f});
+            engine::Ref<engine::Label> label = screenLabel(text, 26.0f, screenbuild::kBlack, {0.5f, 0.5f},
+                                                           {size.width / 2.0f, size.height / 2.0f});
             label->setHorizontalAlignment(engine::TextHAlignment::Center);
             button->addChild(label, 1);
         }

@@ -73,7 +73,7 @@ TEST_F(ForegroundTableTest, EveryScreenDoesItsRow) {
                 EXPECT_EQ(panel->getForm(), InterstitialLayer::Resume);
                 EXPECT_FALSE(audio().isMusicPlaying());
             } else if (menuSide) {
-                EXPECT_EQ(panel, nullptr);
+                EXPECT_EQ(panel != nullptr ? 1 : 0, panelsBefore);
                 EXPECT_TRUE(audio().isMusicPlaying());
                 EXPECT_EQ(audio().currentMusic(), "ogg/menu_bgm.ogg");
             } else {

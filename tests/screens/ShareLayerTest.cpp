@@ -92,4 +92,21 @@ TEST_F(ShareLayerTest, TheButtonsStandAboveOneAnotherAndTheAdsAreSet) {
     }
 }
 
+TEST_F(ShareLayerTest, TheBackKeyAndTheBackButtonLeadToTheMainMenu) {
+    for (bool key : {true, false}) {
+        SCOPED_TRACE(key ? "back key" : "Back button");
+        ShareLayer& screen = show();
+        audio().clear();
+        if (key) {
+            pressBack();
+        } else {
+            tapButtonOf(screen, LocalizedString("Back", "戻る"));
+        }
+        EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"ogg/button.ogg"});
+        EXPECT_TRUE(engine::Director::instance().isTransitioning());
+        runFrames(18);
+        EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "MenuLayer");
+    }
+}
+
 } // namespace

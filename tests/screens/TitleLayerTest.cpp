@@ -214,6 +214,15 @@ TEST_F(TitleLayerTest, OtherGamesOpensTheMakersPageAndClearsTheNewMark) {
     EXPECT_FALSE(title.newMark->isVisible());
 }
 
+TEST_F(TitleLayerTest, StartGoesToTheMainMenuWithNoCheckDuringTheFade) {
+    TitleLayer& title = show();
+    tap(worldCentre(*title.button(TitleLayer::kTagStart)));
+    EXPECT_FALSE(title.isScheduled(&TitleLayer::checkSleepAndNewApp));
+    EXPECT_TRUE(engine::Director::instance().isTransitioning());
+    runFrames(18);
+    EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "MenuLayer");
+}
+
 TEST_F(TitleLayerTest, ALeftRectangleGivesWayToTheBanner) {
     host().answer("isRectangleAdShown", true);
     show();

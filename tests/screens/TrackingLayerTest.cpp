@@ -77,7 +77,8 @@ TEST_F(TrackingLayerTest, EachButtonDoesItsPartAndLeaves) {
         {-1, TrackingLayer::kTagPermit, false, {"goATTSetting"}, false, 7, "TitleLayer"},
         {-1, TrackingLayer::kTagNotPermit, true, {}, false, 7, "TitleLayer"},
         {-1, TrackingLayer::kTagDontShowAgain, true, {}, false, -1, "TitleLayer"},
-        {1, TrackingLayer::kTagPermit, true, {"showATTDialog"}, true, 7, "TrackingLayer"},
+        {1, TrackingLayer::kTagPermit, true, {"showATTDialog"}, true, 7, "MenuLayer"},
+        {1, TrackingLayer::kTagNotPermit, true, {}, false, 7, "MenuLayer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.origin) + " tag " + std::to_string(c.tag));
@@ -101,7 +102,6 @@ TEST_F(TrackingLayerTest, EachButtonDoesItsPartAndLeaves) {
         EXPECT_EQ(Helper::getCurrentTracking(), c.counter);
         EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"ogg/button.ogg"});
         EXPECT_TRUE(screen.handled);
-        // Until the main menu exists the menu's way back keeps the screen.
         runFrames(20);
         EXPECT_EQ(screenName(), c.next);
     }
