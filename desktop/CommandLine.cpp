@@ -197,7 +197,9 @@ const Option kOptions[] = {
          if (v != "ja" && v != "en") {
              throw BadValue{"ja or en"};
          }
-         o.language = v;
+         // Assigned from the literal: copying the view here is what GCC 12's -O3 restrict check
+         // misreads inside std::string.
+         o.language = v == "ja" ? "ja" : "en";
      }},
     {"--data-dir", "DIR",
      "folder of settings.db (default: $XDG_DATA_HOME/coincascade, else\n"
