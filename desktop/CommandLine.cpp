@@ -244,6 +244,15 @@ const Option kOptions[] = {
      }},
     {"--country", "XX", "the user's country (default: from LC_ALL or LANG, ja_JP.UTF-8 -> JP)",
      [](PlayerOptions& o, std::string_view v) { o.country = country(v); }},
+    {"--platform", "NAME",
+     "the device's platform: android (default) or ios, which takes the\n"
+     "game's other branches (the tracking permission screen, texts)",
+     [](PlayerOptions& o, std::string_view v) {
+         if (v != "android" && v != "ios") {
+             throw BadValue{"android or ios"};
+         }
+         o.platform = v;
+     }},
     {"--remote", "KIND=VALUE",
      "a remote configuration value, delivered the frame after the game asks\n"
      "(repeatable; kind 1 the newest app's id, 2 its name)",

@@ -64,6 +64,8 @@ struct PlayerOptions {
 
     /// Two capital letters; empty: from the locale.
     std::string country;
+    /// The platform the engine's device reports ("android" or "ios"); empty: the engine's default.
+    std::string platform;
     /// Remote configuration values (kind, text) delivered after the game asks for them.
     std::vector<std::pair<int, std::string>> remote;
     /// Package identifiers of sibling apps that count as installed.

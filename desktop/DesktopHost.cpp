@@ -285,6 +285,13 @@ void DesktopHost::openLink(const std::string& what, const std::string& url) {
 
 HostResult DesktopHost::doAtFirst(const std::vector<HostArg>&) {
     say("ads started (doAtFirst)");
+    // A phone's host fetches its remote configuration when it starts, too; the game itself asks
+    // only on each return to the foreground. So the values given reach a first launch's title.
+    if (!config_.remote.empty()) {
+        say("remote config fetched at start: " + std::to_string(config_.remote.size()) +
+            " value(s) next frame");
+        remotePending_ = true;
+    }
     return none();
 }
 

@@ -48,8 +48,8 @@ constexpr int kSwipeFrames = 10;
 // The phone shape a window gets when no size is asked for, before it is fitted to the screen.
 constexpr int kDefaultWidth = 540;
 constexpr int kDefaultHeight = 960;
-// The sheets every screen shares, in the order the startup screen loads them. A screen opened
-// directly (and, until the startup screen exists, the app's first screen) finds them loaded.
+// The sheets every screen shares, in the order the startup screen loads them, for a screen opened
+// directly.
 constexpr const char* kSharedSheets[] = {"tiles.plist", "tileset_with_padding.plist", "chara_running.plist",
                                          "chara_running_red.plist"};
 // The game's own icon, in the game data.
@@ -322,6 +322,9 @@ bool DesktopPlayer::start() {
     }
     storePath_ = engine::SettingsStore::shared().path();
 
+    if (!options_.platform.empty()) {
+        engine::Device::setPlatform(options_.platform);
+    }
     if (!options_.language.empty()) {
         engine::Device::setLanguage(options_.language);
     }
@@ -383,10 +386,12 @@ void DesktopPlayer::launch() {
         args.menuMode = o.menuMode.value_or(0);
         args.stage = o.stage;
         AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });
-    }
-    for (const char* sheet : kSharedSheets) {
-        if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "coincascade: sprite sheet %s missing from the game data\n", sheet);
+        // The app's own launch loads these on its startup screen; a screen opened directly finds
+        // them loaded, as it would after the startup.
+        for (const char* sheet : kSharedSheets) {
+            if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {
+                std::fprintf(stderr, "coincascade: sprite sheet %s missing from the game data\n", sheet);
+            }
         }
     }
     AppDelegate::nativeInit();

@@ -4,7 +4,6 @@
 #include "screens/DefaultLayer.h"
 
 #include "app/bridge/AppPlatform.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -54,8 +53,11 @@ engine::Ref<ModalLayer> DefaultLayer::makeConsentDialog() {
         return {};
     }
 
-    engine::Ref<engine::ColorLayer> box =
-        screenRect({255, 255, 255, 0}, kBox.width, kBox.height, {0.5f, 1.0f}, {});
+    // An invisible box that only places its children. (Our engine passes a node's opacity down to
+    // its children, so a fill at opacity 0 would hide the text and links as well.)
+    engine::Ref<engine::Node> box = engine::Node::create();
+    box->setContentSize(kBox);
+    box->setAnchorPoint({0.5f, 1.0f});
     engine::Ref<engine::Menu> links = engine::Menu::create();
     links->setPosition(0.0f, 0.0f);
     engine::Ref<engine::ImageButton> policy =

@@ -11,8 +11,10 @@ namespace screenbuild {
 engine::Ref<engine::Label> wrappedLabel(std::string_view text, float points, engine::Color3 colour,
                                         float width, engine::TextHAlignment align, engine::Vec2 anchor,
                                         engine::Vec2 position) {
+    // A box of that width, so that the lines are aligned inside the whole width, not only inside
+    // the widest line.
     engine::Ref<engine::Label> made = screenLabel(text, points, colour, anchor, position, align);
-    made->setMaxLineWidth(width);
+    made->setDimensions(width, 0.0f);
     return made;
 }
 

@@ -20,7 +20,8 @@ class Sprite;
 /// again, beside the builders of ScreenNodes.h. Every label is in the game's one font.
 namespace screenbuild {
 
-/// A label wrapped to `width` points and aligned inside that width, placed by its anchor.
+/// A label `width` points wide, its text wrapped to that width and aligned inside it, placed by its
+/// anchor.
 engine::Ref<engine::Label> wrappedLabel(std::string_view text, float points, engine::Color3 colour,
                                         float width, engine::TextHAlignment align, engine::Vec2 anchor,
                                         engine::Vec2 position);

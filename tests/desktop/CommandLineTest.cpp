@@ -109,6 +109,7 @@ TEST(CommandLine, ReadsEveryOption) {
          }},
         {{"--scene", "stages"}, [](const PlayerOptions& o) { EXPECT_EQ(o.stage, 1); }},
         {{"--country", "jp"}, [](const PlayerOptions& o) { EXPECT_EQ(o.country, "JP"); }},
+        {{"--platform", "ios"}, [](const PlayerOptions& o) { EXPECT_EQ(o.platform, "ios"); }},
         {{"--remote", "1=com.example.next", "--remote", "2=Next = App"},
          [](const PlayerOptions& o) {
              ASSERT_EQ(o.remote.size(), 2u);
@@ -174,6 +175,7 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--menu-mode", "1"}, "bad value for --menu-mode: \"1\""},
         {{"--items", "1,8"}, "bad value for --items: \"1,8\""},
         {{"--country", "JPN"}, "bad value for --country: \"JPN\""},
+        {{"--platform", "iOS"}, "bad value for --platform: \"iOS\""},
         {{"--remote", "x=1"}, "bad value for --remote: \"x=1\""},
         {{"--installed", "a,,b"}, "bad value for --installed: \"a,,b\""},
         {{"--data-dir="}, "bad value for --data-dir: \"\""},

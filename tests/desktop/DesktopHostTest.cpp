@@ -129,6 +129,17 @@ TEST_F(DesktopHostTest, RemoteValuesArriveTheFrameAfterTheyAreAsked) {
     EXPECT_EQ(Helper::getNewAppId(), "com.example.next");
 }
 
+TEST_F(DesktopHostTest, TheHostsStartUpFetchesTheRemoteValuesToo) {
+    DesktopHost::Config config;
+    config.remote = {{2, "Next Game"}, {1, "com.example.next"}};
+    DesktopHost& host = makeHost(config);
+    AdControl::doAtFirst();
+    EXPECT_EQ(Helper::getNewAppName(), "") << "delivered inside the call";
+    host.beginFrame();
+    EXPECT_EQ(Helper::getNewAppName(), "Next Game");
+    EXPECT_EQ(Helper::getNewAppId(), "com.example.next");
+}
+
 TEST_F(DesktopHostTest, RemindersAreKeptUntilUnscheduled) {
     DesktopHost& host = makeHost();
     AppPlatform::unscheduleAllLocalNotification();
