@@ -1,5 +1,7 @@
 #include "desktop/UrlOpener.h"
 
+#include "engine/base/PercentEncoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,28 +56,11 @@ bool UrlOpener::isAllowedWebLink(std::string_view url) {
     return !host.empty() && host.find('@') == std::string_view::npos;
 }
 
-std::string UrlOpener::percentEncode(std::string_view text, std::string_view keep) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~' ||
-                     keep.find(static_cast<char>(c)) != std::string_view::npos;
-        if (plain) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xf]);
-        }
-    }
-    return out;
-}
-
 std::string UrlOpener::mailtoUrl(const char* to, const char* subject, const char* body) {
     auto text = [](const char* s) { return std::string_view(s != nullptr ? s : ""); };
-    return "mailto:" + percentEncode(text(to), "@") + "?subject=" + percentEncode(text(subject)) +
-           "&body=" + percentEncode(text(body));
+    return "mailto:" + engine::percentEncoded(text(to), "@") +
+           "?subject=" + engine::percentEncoded(text(subject)) +
+           "&body=" + engine::percentEncoded(text(body));
 }
 
 bool UrlOpener::open(std::string_view url) {

@@ -25,8 +25,6 @@ public:
     /// A mailto: URL with the recipient, subject and body percent-encoded as UTF-8 (the recipient
     /// keeps its '@'). Null pointers count as empty fields.
     static std::string mailtoUrl(const char* to, const char* subject, const char* body);
-    /// Every byte outside A-Z a-z 0-9 - . _ ~ (and `keep`) as %XX.
-    static std::string percentEncode(std::string_view text, std::string_view keep = {});
 
     /// Starts the opener for an allowed web link or a mailto: URL. False when the URL is refused or
     /// the opener could not be started.

@@ -10,6 +10,7 @@
 
 #include "GameSettings.h"
 #include "app/bridge/AppPlatform.h"
+#include "engine/base/PercentEncoding.h"
 #include "engine/core/Touch.h"
 #include "engine/core/View.h"
 #include "services/LocalizedString.h"
@@ -70,28 +71,6 @@ std::string twoDigits(int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
-}
-
-// Percent-encodes everything but the unreserved characters, so a value put into a query can never
-// end its parameter ("&"), start a fragment ("#") or change the path.
-std::string percentEncoded(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
-    }
-    return out;
 }
 
 std::string makerPage(std::string_view path) {
@@ -232,8 +211,8 @@ std::string Helper::getAppStoreURLWithId(const char* packageId) {
     // so both are encoded: neither can add parameters to the address.
     const std::string_view id = packageId == nullptr ? std::string_view{} : std::string_view{packageId};
     const char* language = LocalizedString("language", "言語");
-    return std::string("https://") + GAME_STORE_WEB_HOST + "/store/apps/details?id=" + percentEncoded(id) +
-           "&hl=" + percentEncoded(language);
+    return std::string("https://") + GAME_STORE_WEB_HOST +
+           "/store/apps/details?id=" + engine::percentEncoded(id) + "&hl=" + engine::percentEncoded(language);
 }
 
 std::string Helper::getAppStoreId() {
@@ -249,7 +228,7 @@ std::string Helper::getPrivacyPolicyURL() {
 }
 
 std::string Helper::getShareURL() {
-    return makerPage("/share/?name=") + percentEncoded(GAME_SHARE_KEY);
+    return makerPage("/share/?name=") + engine::percentEncoded(GAME_SHARE_KEY);
 }
 
 std::string Helper::getMailAddress() {

@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
 
 #include <SDL.h>
@@ -11,27 +12,16 @@ namespace engine {
 
 namespace {
 
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead >> 5) == 0x6) {
-        return 2;
-    }
-    if ((lead >> 4) == 0xE) {
-        return 3;
-    }
-    if ((lead >> 3) == 0x1E) {
-        return 4;
-    }
-    return 1; // a stray continuation byte counts as one character
+// Bytes of the character at the start of `text`, as the game's one decoder walks it.
+std::size_t utf8Length(std::string_view text) {
+    return std::max<std::size_t>(1, utf8::decode(text).length);
 }
 
 // Byte offset of the first `chars` characters of `text`.
 std::size_t bytesOfChars(std::string_view text, int chars) {
     std::size_t at = 0;
     for (int i = 0; i < chars && at < text.size(); ++i) {
-        at += utf8Length(static_cast<unsigned char>(text[at]));
+        at += utf8Length(text.substr(at));
     }
     return std::min(at, text.size());
 }
@@ -58,7 +48,7 @@ void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, std
         std::size_t next = fit;
         if (fit == 0) {
             // Not even one character fits: give it a line of its own so the text moves on.
-            take = next = utf8Length(static_cast<unsigned char>(rest[0]));
+            take = next = utf8Length(rest);
         } else if (rest[fit] != ' ') {
             std::size_t space = rest.rfind(' ', fit);
             if (space != std::string::npos && space > 0) {
@@ -121,7 +111,10 @@ int fontPixels(float points) {
 
 } // namespace
 
-TextLayout TextLayout::make(std::string_view text, const TextStyle& style) {
+TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
+    // Bad bytes become U+FFFD first, so SDL_ttf's own decoder and ours count the same characters.
+    const std::string clean = utf8::sanitized(given);
+    const std::string_view text = clean;
     TextLayout layout;
     layout.style_ = style;
     TTF_Font* font = FontCache::shared().font(style.fontName, fontPixels(style.fontSize), 0, style.underline);

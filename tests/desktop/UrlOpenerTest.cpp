@@ -66,10 +66,9 @@ TEST_F(UrlOpenerTest, MissingOpenerIsReportedNotFatal) {
     EXPECT_FALSE(opener.open("https://example.com/"));
 }
 
-TEST(UrlOpenerEncoding, PercentEncodesUtf8AndReservedBytes) {
-    EXPECT_EQ(UrlOpener::percentEncode("a-b_c.d~e"), "a-b_c.d~e");
-    EXPECT_EQ(UrlOpener::percentEncode("a b&c=d?e/f#g+h%"), "a%20b%26c%3Dd%3Fe%2Ff%23g%2Bh%25");
-    EXPECT_EQ(UrlOpener::percentEncode("é😀"), "%C3%A9%F0%9F%98%80");
+TEST(UrlOpenerEncoding, MailtoFieldsArePercentEncoded) {
+    EXPECT_EQ(UrlOpener::mailtoUrl("a@b", "é 😀", "x&y"),
+              "mailto:a@b?subject=%C3%A9%20%F0%9F%98%80&body=x%26y");
     EXPECT_EQ(UrlOpener::mailtoUrl(nullptr, nullptr, nullptr), "mailto:?subject=&body=");
     EXPECT_EQ(UrlOpener::mailtoUrl("x@y.example&cc=z@w", "s", "b"),
               "mailto:x@y.example%26cc%3Dz@w?subject=s&body=b");

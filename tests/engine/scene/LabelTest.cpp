@@ -1,4 +1,5 @@
 #include "engine/scene/Label.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
@@ -64,6 +65,22 @@ TEST(LabelTest, SizeComesFromTheFontAndGrowsWithTextAndFontSize) {
     EXPECT_EQ(shortText->getAnchorPoint(), Vec2(0.5f, 0.5f));
     // The texture is exactly the content size, so one point shows one pixel at design scale.
     EXPECT_EQ(shortText->texture()->size(), shortText->getContentSize());
+}
+
+// Bad bytes in a text are shown as U+FFFD and wrapping never splits a character: every line is
+// well-formed and together they hold the whole (cleaned) text.
+TEST(LabelTest, BadBytesWrapAsReplacementCharacters) {
+    const std::string text = "\xE3\x81\x82\xE3\x81\x82\x80\xE3\x81\x82\xE3\x81\xE3\x81\x82\xE3\x81\x82";
+    Ref<Label> l = label(text);
+    l->setMaxLineWidth(70.0f);
+    ASSERT_GT(l->lines().size(), 1u);
+    std::string joined;
+    for (const std::string& line : l->lines()) {
+        EXPECT_EQ(utf8::sanitized(line), line);
+        joined += line;
+    }
+    EXPECT_EQ(joined, utf8::sanitized(text));
+    EXPECT_NE(joined.find("\xEF\xBF\xBD"), std::string::npos);
 }
 
 TEST(LabelTest, LineBreaksAndWrappingAddLines) {
