@@ -2,6 +2,7 @@
 #include "screens/Screen.h"
 #include "tests/screens/ScreenFixture.h"
 
+#include "action/CoinGetLayer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ImageButton.h"
@@ -243,11 +244,37 @@ TEST_F(InterstitialLayerTest, LeavingAPuzzleRoundBanksNothing) {
     InterstitialLayer* panel = panelOn(board, 2);
     ASSERT_NE(panel, nullptr);
     push(*panel, 1);
+    EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "MenuLayer");
     runFrames(30);
     EXPECT_EQ(Helper::getCurrentCoin(), 1234);
     EXPECT_EQ(Helper::getSavedHighScore(0), 500);
     EXPECT_EQ(Helper::getMainExp(), 7);
     EXPECT_EQ(Helper::getMainLevel(), 0);
+}
+
+TEST_F(InterstitialLayerTest, LeavingAnActionRoundBanksItsCoinsSoFarAndItsBest) {
+    struct Case {
+        int coins;
+        int bestBefore;
+        int bestAfter;
+    };
+    const Case cases[] = {{37, 20, 37}, {12, 20, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        Helper::saveCurrentCoin(1000);
+        Helper::saveStageHighCoin(3, c.bestBefore);
+        engine::Ref<CoinGetLayer> round = CoinGetLayer::createWithInt(3);
+        ASSERT_TRUE(round);
+        round->coins = c.coins;
+        InterstitialLayer* panel = panelOn(round, 2);
+        ASSERT_NE(panel, nullptr);
+        push(*panel, 1);
+        EXPECT_EQ(Helper::getCurrentCoin(), 1000 + c.coins);
+        EXPECT_EQ(Helper::getStageHighCoin(3), c.bestAfter);
+        EXPECT_EQ(engine::Director::instance().runningScene()->children().front()->getName(), "MenuLayer");
+        runFrames(30);
+        EXPECT_EQ(Helper::getCurrentCoin(), 1000 + c.coins) << "banked once";
+    }
 }
 
 } // namespace
