@@ -230,6 +230,10 @@ const Option kOptions[] = {
      [](PlayerOptions& o, std::string_view v) {
          o.coins = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
      }},
+    {"--combo", "N", "the round's longest combo the puzzle result shows",
+     [](PlayerOptions& o, std::string_view v) {
+         o.maxCombo = intIn(v, 0, std::numeric_limits<int>::max(), "a whole number >= 0");
+     }},
     {"--stage", "N", "the action stage 1..15 (with --scene action or action-result)",
      [](PlayerOptions& o, std::string_view v) { o.stage = intIn(v, 1, kMaxStage, "a stage 1..15"); }},
     {"--bot", "NAME",

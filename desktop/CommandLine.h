@@ -53,9 +53,10 @@ struct PlayerOptions {
     /// Puzzle mode 0..2 and items 0..7 for the puzzle board (either opens the board directly).
     std::optional<int> mode;
     std::vector<int> items;
-    /// A round's score and coins, for the result screens.
+    /// A round's score, coins and longest combo, for the result screens.
     int score = 0;
     int coins = 0;
+    int maxCombo = 0;
     /// The action stage 1..15 (`--scene action`, `--scene action-result`).
     int stage = 1;
     /// The bot that plays the round on screen: "" (none), a bot of the bot catalogue ("random",

@@ -383,6 +383,7 @@ void DesktopPlayer::launch() {
         args.items = o.items;
         args.score = o.score;
         args.coins = o.coins;
+        args.maxCombo = o.maxCombo;
         args.menuMode = o.menuMode.value_or(0);
         args.stage = o.stage;
         AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });

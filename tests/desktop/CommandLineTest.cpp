@@ -95,11 +95,12 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.scene, "menu");
              EXPECT_EQ(o.menuMode, 5);
          }},
-        {{"--scene", "sample", "--score", "12345", "--coins=678"},
+        {{"--scene", "sample", "--score", "12345", "--coins=678", "--combo", "9"},
          [](const PlayerOptions& o) {
              EXPECT_EQ(o.scene, "sample");
              EXPECT_EQ(o.score, 12345);
              EXPECT_EQ(o.coins, 678);
+             EXPECT_EQ(o.maxCombo, 9);
          }},
         {{"--scene", "action-result", "--stage", "15", "--coins", "30"},
          [](const PlayerOptions& o) {
