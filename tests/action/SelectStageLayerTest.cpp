@@ -5,6 +5,8 @@
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "screens/MenuLayer.h"
+#include "screens/ScrollLayer.h"
 #include "services/Helper.h"
 #include "tests/action/StagesFixture.h"
 #include "tests/support/CaseNames.h"
@@ -270,6 +272,25 @@ TEST_F(SelectStageLayerTest, BackGoesToTheMenuUnlessTheResumePanelIsUp) {
     s->removeChild(s->getChildByTag(IdleWatch::kPanelTag));
     pressBack();
     EXPECT_TRUE(engine::Director::instance().isTransitioning());
+    finishFade();
+    EXPECT_EQ(runningScreenName(), "MenuLayer");
+}
+
+TEST_F(SelectStageLayerTest, TheMainMenusCollectCoinsRowOpensItAndItsBackReturns) {
+    Helper::finishFirstPlay(0);
+    Helper::finishFirstPlay(1);
+    freshDirector();
+    engine::Ref<engine::Scene> menuScene = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
+    ASSERT_TRUE(menuScene);
+    auto* menu = dynamic_cast<MenuLayer*>(menuScene->children().front().get());
+    ASSERT_NE(menu, nullptr);
+    runScene(menuScene);
+    menu->scrollLayer->setSelectedIndex(2);
+    runFrames(1);
+    finishFade();
+    ASSERT_EQ(runningScreenName(), "SelectStageLayer");
+
+    pressBack();
     finishFade();
     EXPECT_EQ(runningScreenName(), "MenuLayer");
 }
