@@ -171,6 +171,8 @@ TEST_F(MenuLayerTest, TheOtherGamesRowAndBackRestoreTheMainListsScrollPosition) 
     MenuLayer* menu = openMenu(0, 0, 0, 0, 77);
     ScrollLayer* list = menu->scrollLayer;
     ASSERT_TRUE(list->scrollable);
+    // Read now: this menu and its list are released once the other-games list replaces them.
+    const float highestOffset = list->highestPosition - list->restingPosition;
     // A slow drag of 60 points up, held still before the release: no inertia.
     press(0, {300.0f, 500.0f});
     move(0, {300.0f, 520.0f});
@@ -202,16 +204,12 @@ TEST_F(MenuLayerTest, TheOtherGamesRowAndBackRestoreTheMainListsScrollPosition) 
     const struct {
         float given;
         float shown;
-    } offsets[] = {{-30.0f, 0.0f},
-                   {0.0f, 0.0f},
-                   {45.5f, 45.5f},
-                   {5000.0f, list->highestPosition - list->restingPosition}};
+    } offsets[] = {{-30.0f, 0.0f}, {0.0f, 0.0f}, {45.5f, 45.5f}, {5000.0f, highestOffset}};
     for (const auto& o : offsets) {
         SCOPED_TRACE(o.given);
         MenuLayer* m = openMenu(0, o.given);
         EXPECT_FLOAT_EQ(m->scrollLayer->getPositionY() - m->scrollLayer->restingPosition, o.shown);
-        EXPECT_FLOAT_EQ(m->scrollLayer->getScrollRatio(),
-                        1.0f - o.shown / (list->highestPosition - list->restingPosition));
+        EXPECT_FLOAT_EQ(m->scrollLayer->getScrollRatio(), 1.0f - o.shown / highestOffset);
     }
 }
 
