@@ -193,7 +193,9 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const auto giveUp = [this, &db, &rc](Fault fault) {
         lastError_ = messageOf(db, rc);
-        sqlite3_close(db);
+        // close_v2: a statement still open here (the quick check's) would make a plain close fail
+        // and leak the connection; this one closes it once that statement is finalised.
+        sqlite3_close_v2(db);
         return fault;
     };
     if (rc != SQLITE_OK) {
