@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr const char* kVoid = "()V";
-constexpr const char* kBool = "()Z";
-constexpr const char* kText = "()Ljava/lang/String;";
-constexpr const char* kTextToVoid = "(Ljava/lang/String;)V";
-constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
-
 // Seconds compared with a little slack: a headless run adds 1/60 s in single precision each
 // frame, and 180 such steps must count as the 3 s they stand for.
 constexpr double kSlack = 1e-4;
@@ -101,45 +95,52 @@ std::string DesktopHost::countryCode(std::string_view letters) {
     return code.size() == 2 ? code : std::string();
 }
 
+// The desktop host answers every method of the game's one table, with that table's descriptors.
 const std::map<std::string_view, DesktopHost::Method>& DesktopHost::methods() {
-    static const std::map<std::string_view, Method> table{
-        {"doAtFirst", {kVoid, &DesktopHost::doAtFirst}},
-        {"getRemoteConfig", {kVoid, &DesktopHost::getRemoteConfig}},
-        {"setConsent", {kVoid, &DesktopHost::setConsent}},
-        {"showFooterAd", {kVoid, &DesktopHost::showFooterAd}},
-        {"hideFooterAd", {kVoid, &DesktopHost::hideFooterAd}},
-        {"retryLoadFooterAd", {kVoid, &DesktopHost::retryLoadFooterAd}},
-        {"loadRectangleAd", {kVoid, &DesktopHost::loadRectangleAd}},
-        {"showRectangleAd", {kVoid, &DesktopHost::showRectangleAd}},
-        {"hideRectangleAd", {kVoid, &DesktopHost::hideRectangleAd}},
-        {"isRectangleAdShown", {kBool, &DesktopHost::isRectangleAdShown}},
-        {"showInterstitialAd", {kVoid, &DesktopHost::showInterstitialAd}},
-        {"showRewardAd", {kVoid, &DesktopHost::showRewardAd}},
-        {"canShowRewardAd", {kBool, &DesktopHost::canShowRewardAd}},
-        {"retryLoadRewardAd", {kVoid, &DesktopHost::retryLoadRewardAd}},
-        {"existPopupAd", {kBool, &DesktopHost::existPopupAd}},
-        {"sendScore", {"(II)V", &DesktopHost::sendScore}},
-        {"showLeaderBoard", {kVoid, &DesktopHost::showLeaderBoard}},
-        {"getOsVersionStr", {kText, &DesktopHost::getOsVersionStr}},
-        {"getAppVersion", {kText, &DesktopHost::getAppVersion}},
-        {"getDeviceName", {kText, &DesktopHost::getDeviceName}},
-        {"getUserCountry", {kText, &DesktopHost::getUserCountry}},
-        {"getFooterAdHeight", {"()F", &DesktopHost::getFooterAdHeight}},
-        {"toWebsite", {kTextToVoid, &DesktopHost::toWebsite}},
-        {"toApp", {kTextToVoid, &DesktopHost::toApp}},
-        {"isAlreadyInstalled", {"(Ljava/lang/String;)Z", &DesktopHost::isAlreadyInstalled}},
-        {"scheduleLocalNotification", {"(Ljava/lang/String;FZII)V", &DesktopHost::scheduleLocalNotification}},
-        {"unscheduleAllLocalNotification", {kVoid, &DesktopHost::unscheduleAllLocalNotification}},
-        {"composeMail",
-         {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", &DesktopHost::composeMail}},
-        {"copyText", {kTwoTexts, &DesktopHost::copyText}},
-        {"commonShare", {kTwoTexts, &DesktopHost::commonShare}},
-        {"exitApp", {kVoid, &DesktopHost::exitApp}},
-        {"isIdfaAvailable", {kBool, &DesktopHost::isIdfaAvailable}},
-        {"isATTStatusNotDetermined", {kBool, &DesktopHost::isATTStatusNotDetermined}},
-        {"showATTDialog", {kVoid, &DesktopHost::showATTDialog}},
-        {"goATTSetting", {kVoid, &DesktopHost::goATTSetting}},
+    static const std::pair<HostMethod, Handler> handlers[]{
+        {HostMethods::doAtFirst, &DesktopHost::doAtFirst},
+        {HostMethods::getRemoteConfig, &DesktopHost::getRemoteConfig},
+        {HostMethods::setConsent, &DesktopHost::setConsent},
+        {HostMethods::showFooterAd, &DesktopHost::showFooterAd},
+        {HostMethods::hideFooterAd, &DesktopHost::hideFooterAd},
+        {HostMethods::retryLoadFooterAd, &DesktopHost::retryLoadFooterAd},
+        {HostMethods::loadRectangleAd, &DesktopHost::loadRectangleAd},
+        {HostMethods::showRectangleAd, &DesktopHost::showRectangleAd},
+        {HostMethods::hideRectangleAd, &DesktopHost::hideRectangleAd},
+        {HostMethods::isRectangleAdShown, &DesktopHost::isRectangleAdShown},
+        {HostMethods::showInterstitialAd, &DesktopHost::showInterstitialAd},
+        {HostMethods::showRewardAd, &DesktopHost::showRewardAd},
+        {HostMethods::canShowRewardAd, &DesktopHost::canShowRewardAd},
+        {HostMethods::retryLoadRewardAd, &DesktopHost::retryLoadRewardAd},
+        {HostMethods::existPopupAd, &DesktopHost::existPopupAd},
+        {HostMethods::sendScore, &DesktopHost::sendScore},
+        {HostMethods::showLeaderBoard, &DesktopHost::showLeaderBoard},
+        {HostMethods::getOsVersionStr, &DesktopHost::getOsVersionStr},
+        {HostMethods::getAppVersion, &DesktopHost::getAppVersion},
+        {HostMethods::getDeviceName, &DesktopHost::getDeviceName},
+        {HostMethods::getUserCountry, &DesktopHost::getUserCountry},
+        {HostMethods::getFooterAdHeight, &DesktopHost::getFooterAdHeight},
+        {HostMethods::toWebsite, &DesktopHost::toWebsite},
+        {HostMethods::toApp, &DesktopHost::toApp},
+        {HostMethods::isAlreadyInstalled, &DesktopHost::isAlreadyInstalled},
+        {HostMethods::scheduleLocalNotification, &DesktopHost::scheduleLocalNotification},
+        {HostMethods::unscheduleAllLocalNotification, &DesktopHost::unscheduleAllLocalNotification},
+        {HostMethods::composeMail, &DesktopHost::composeMail},
+        {HostMethods::copyText, &DesktopHost::copyText},
+        {HostMethods::commonShare, &DesktopHost::commonShare},
+        {HostMethods::exitApp, &DesktopHost::exitApp},
+        {HostMethods::isIdfaAvailable, &DesktopHost::isIdfaAvailable},
+        {HostMethods::isATTStatusNotDetermined, &DesktopHost::isATTStatusNotDetermined},
+        {HostMethods::showATTDialog, &DesktopHost::showATTDialog},
+        {HostMethods::goATTSetting, &DesktopHost::goATTSetting},
     };
+    static const std::map<std::string_view, Method> table = [] {
+        std::map<std::string_view, Method> byName;
+        for (const auto& [method, handler] : handlers) {
+            byName[method.name] = {method.descriptor, handler};
+        }
+        return byName;
+    }();
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bridge/Host.h"
+#include "app/bridge/HostMethods.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 
@@ -113,7 +114,7 @@ private:
     };
     using Handler = HostResult (DesktopHost::*)(const std::vector<HostArg>&);
     struct Method {
-        const char* descriptor;
+        std::string_view descriptor;
         Handler handler;
     };
 

@@ -2,72 +2,65 @@
 
 #include "app/bridge/HostCall.h"
 
-// Each operation is one call of the host's static method of the same name: "()V" for the requests,
-// "()Z" for the questions (false when the host lacks the method).
-
-namespace {
-
-constexpr const char* kVoid = "()V";
-constexpr const char* kBool = "()Z";
-
-} // namespace
+// Each operation is one call of the host's static method of the same name, with the descriptor of
+// HostMethods; a question is false when the host lacks the method.
 
 void AdControl::doAtFirst() {
-    HostCall::run("doAtFirst", kVoid);
+    HostCall::run(HostMethods::doAtFirst);
 }
 
 void AdControl::getRemoteConfig() {
-    HostCall::run("getRemoteConfig", kVoid);
+    HostCall::run(HostMethods::getRemoteConfig);
 }
 
 void AdControl::setConsent() {
-    HostCall::run("setConsent", kVoid);
+    HostCall::run(HostMethods::setConsent);
 }
 
 void AdControl::showFooterAd() {
-    HostCall::run("showFooterAd", kVoid);
+    HostCall::run(HostMethods::showFooterAd);
 }
 
 void AdControl::hideFooterAd() {
-    HostCall::run("hideFooterAd", kVoid);
+    HostCall::run(HostMethods::hideFooterAd);
 }
 
 void AdControl::retryLoadFooterAd() {
-    HostCall::run("retryLoadFooterAd", kVoid);
+    HostCall::run(HostMethods::retryLoadFooterAd);
 }
 
 void AdControl::loadRectangleAd() {
-    HostCall::run("loadRectangleAd", kVoid);
+    HostCall::run(HostMethods::loadRectangleAd);
 }
 
 void AdControl::showRectangleAd() {
-    HostCall::run("showRectangleAd", kVoid);
+    HostCall::run(HostMethods::showRectangleAd);
 }
 
 void AdControl::hideRectangleAd() {
-    HostCall::run("hideRectangleAd", kVoid);
+    HostCall::run(HostMethods::hideRectangleAd);
 }
 
 bool AdControl::isRectangleAdShown() {
-    return HostCall::answerBool("isRectangleAdShown", kBool);
+    return HostCall::answerBool(HostMethods::isRectangleAdShown);
 }
 
 void AdControl::showInterstitialAd() {
-    HostCall::run("showInterstitialAd", kVoid);
+    HostCall::run(HostMethods::showInterstitialAd);
 }
 
 void AdControl::showRewardAd() {
-    HostCall::run("showRewardAd", kVoid);
+    HostCall::run(HostMethods::showRewardAd);
 }
 
 bool AdControl::canShowRewardAd() {
-    return HostCall::answerBool("canShowRewardAd", kBool);
+    return HostCall::answerBool(HostMethods::canShowRewardAd);
 }
 
 void AdControl::retryLoadRewardAd() {
-    HostCall::run("retryLoadRewardAd", kVoid);
+    HostCall::run(HostMethods::retryLoadRewardAd);
 }
 
 bool AdControl::existPopupAd() {
-    return HostCall::answerBool("existPopupAd", kBool);
+    return HostCall::answerBool(HostMethods::existPopupAd);
 }

@@ -4,37 +4,34 @@
 
 namespace {
 
-HostResult ask(std::string_view name, std::string_view descriptor, const std::vector<HostArg>& args) {
+HostResult ask(const HostMethod& method, const std::vector<HostArg>& args) {
     Host* host = Host::current();
     if (host == nullptr) {
         return {};
     }
-    return host->callStatic(name, descriptor, args);
+    return host->callStatic(method.name, method.descriptor, args);
 }
 
 } // namespace
 
-void HostCall::run(std::string_view name, std::string_view descriptor, const std::vector<HostArg>& args) {
-    ask(name, descriptor, args);
+void HostCall::run(const HostMethod& method, const std::vector<HostArg>& args) {
+    ask(method, args);
 }
 
-bool HostCall::answerBool(std::string_view name, std::string_view descriptor,
-                          const std::vector<HostArg>& args) {
-    const HostResult result = ask(name, descriptor, args);
+bool HostCall::answerBool(const HostMethod& method, const std::vector<HostArg>& args) {
+    const HostResult result = ask(method, args);
     const bool* value = std::get_if<bool>(&result.value);
     return result.found && value != nullptr && *value;
 }
 
-float HostCall::answerFloat(std::string_view name, std::string_view descriptor,
-                            const std::vector<HostArg>& args) {
-    const HostResult result = ask(name, descriptor, args);
+float HostCall::answerFloat(const HostMethod& method, const std::vector<HostArg>& args) {
+    const HostResult result = ask(method, args);
     const float* value = std::get_if<float>(&result.value);
     return result.found && value != nullptr ? *value : 0.0f;
 }
 
-const char* HostCall::answerText(std::string_view name, std::string_view descriptor,
-                                 const std::vector<HostArg>& args) {
-    const HostResult result = ask(name, descriptor, args);
+const char* HostCall::answerText(const HostMethod& method, const std::vector<HostArg>& args) {
+    const HostResult result = ask(method, args);
     const HostText* value = std::get_if<HostText>(&result.value);
     if (!result.found || value == nullptr || !value->has_value()) {
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bridge/Host.h"
+#include "app/bridge/HostMethods.h"
 
 #include <string_view>
 #include <vector>
@@ -11,18 +12,14 @@
 class HostCall {
 public:
     /// A "V" method: nothing comes back.
-    static void run(std::string_view name, std::string_view descriptor,
-                    const std::vector<HostArg>& args = {});
+    static void run(const HostMethod& method, const std::vector<HostArg>& args = {});
     /// A "Z" method; false when missing.
-    static bool answerBool(std::string_view name, std::string_view descriptor,
-                           const std::vector<HostArg>& args = {});
+    static bool answerBool(const HostMethod& method, const std::vector<HostArg>& args = {});
     /// An "F" method; 0.0f when missing.
-    static float answerFloat(std::string_view name, std::string_view descriptor,
-                             const std::vector<HostArg>& args = {});
+    static float answerFloat(const HostMethod& method, const std::vector<HostArg>& args = {});
     /// A "Ljava/lang/String;" method: UTF-8 kept in `engine::FrameScratch`, valid until the end of
     /// the current frame. Null when missing or when the host answered its null string.
-    static const char* answerText(std::string_view name, std::string_view descriptor,
-                                  const std::vector<HostArg>& args = {});
+    static const char* answerText(const HostMethod& method, const std::vector<HostArg>& args = {});
 
     /// A text argument: a null pointer crosses as the host's null string.
     static HostArg text(const char* utf8);

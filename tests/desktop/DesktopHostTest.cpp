@@ -2,6 +2,7 @@
 
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
+#include "app/bridge/HostMethods.h"
 
 #include "desktop/UrlOpener.h"
 #include "engine/core/Device.h"
@@ -92,6 +93,13 @@ TEST_F(DesktopHostTest, PlaceholdersTakeClicksOnlyWhileShown) {
     AdControl::hideRectangleAd();
     EXPECT_FALSE(AdControl::isRectangleAdShown());
     EXPECT_FALSE(host.click(onBanner));
+}
+
+TEST_F(DesktopHostTest, AnswersEveryMethodOfTheGamesTable) {
+    DesktopHost& host = makeHost({});
+    for (const HostMethod& method : HostMethods::all) {
+        EXPECT_TRUE(host.callStatic(method.name, method.descriptor, {}).found) << method.name;
+    }
 }
 
 TEST_F(DesktopHostTest, AnswersByNameAndDescriptor) {

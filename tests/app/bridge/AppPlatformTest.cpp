@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,24 @@ TEST_F(AppPlatformTest, TrackingOperationsAskTheHostOnlyOffAndroid) {
         }
         Host::setCurrent(&host);
     }
+}
+
+// The one table of host methods and the operations the tests run agree: a method added to the
+// table without an operation here (or one asked for only off Android) fails.
+TEST(HostMethodTable, EveryMethodHasItsOperation) {
+    std::set<std::string_view> fromOperations;
+    for (const HostOperation& op : everyHostOperation()) {
+        EXPECT_TRUE(fromOperations.insert(op.name).second) << op.name << " twice";
+    }
+    for (std::string_view offAndroid :
+         {"isIdfaAvailable", "isATTStatusNotDetermined", "showATTDialog", "goATTSetting"}) {
+        fromOperations.insert(offAndroid);
+    }
+    std::set<std::string_view> fromTable;
+    for (const HostMethod& method : HostMethods::all) {
+        EXPECT_TRUE(fromTable.insert(method.name).second) << method.name << " twice in the table";
+    }
+    EXPECT_EQ(fromOperations, fromTable);
 }
 
 TEST_F(AppPlatformTest, StoreAndHomepageOpenHelpersAddresses) {

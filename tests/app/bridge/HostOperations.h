@@ -1,17 +1,19 @@
 #pragma once
 
 #include "app/bridge/Host.h"
+#include "app/bridge/HostMethods.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One host operation of AppPlatform / AdControl, called with fixed arguments, and what must
 /// reach the host: the method, its descriptor, the arguments, and the line the Java test host
 /// records for the call.
 struct HostOperation {
-    const char* name;
-    const char* descriptor;
+    std::string_view name;
+    std::string_view descriptor;
     std::function<void()> call;
     std::vector<HostArg> args;
     std::string javaCall;
