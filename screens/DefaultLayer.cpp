@@ -79,7 +79,9 @@ bool DefaultLayer::init() {
     picture->setScale(static_cast<float>(frameWidth / (frameWidth - bars)));
     addChild(picture, 1);
 
-    schedule(&DefaultLayer::goGame);
+    // The first frame only shows the picture: the steps start with the next one, so the screen is
+    // on view before the work of the first steps (and of the hand-over) is done.
+    scheduleOnce([this](float) { schedule(&DefaultLayer::goGame); }, 0.0f, "startSteps");
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
     /// A new startup screen, or null when its picture is missing.
     static engine::Ref<DefaultLayer> create();
 
-    /// The step machine, scheduled every frame from creation until the hand-over.
+    /// The step machine, run every frame from the second frame on (the first only shows the
+    /// picture) until the hand-over.
     void goGame(float dt);
     /// The consent dialog's privacy-policy link: opens the policy page; the dialog stays.
     void policyCallback(engine::ImageButton* sender);

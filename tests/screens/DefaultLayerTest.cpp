@@ -31,12 +31,14 @@ protected:
         host().answer("getAppVersion", kVersion);
     }
 
-    // A launch: the startup screen shown at once, nothing run yet.
+    // A launch: the startup screen shown and its first frame, which only shows the picture, run;
+    // the next frame runs the first step.
     DefaultLayer& launch() {
         engine::Ref<engine::Scene> scene = DefaultLayer::scene();
         EXPECT_TRUE(scene);
         auto* layer = dynamic_cast<DefaultLayer*>(scene->children().front().get());
         runScene(scene);
+        runFrames(1);
         return *layer;
     }
 
@@ -72,6 +74,19 @@ protected:
         FAIL() << "no link " << text;
     }
 };
+
+TEST_F(DefaultLayerTest, TheFirstFrameOnlyShowsThePicture) {
+    engine::Ref<engine::Scene> scene = DefaultLayer::scene();
+    auto* screen = dynamic_cast<DefaultLayer*>(scene->children().front().get());
+    runScene(scene);
+    runFrames(1);
+    EXPECT_EQ(screen->step, DefaultLayer::kStepStart);
+    EXPECT_TRUE(host().calls().empty());
+    EXPECT_FALSE(engine::Director::instance().drawList().empty());
+    runFrames(1);
+    EXPECT_EQ(screen->step, DefaultLayer::kStepDone);
+    EXPECT_EQ(hostCalls("doAtFirst"), 1);
+}
 
 TEST_F(DefaultLayerTest, ConsentIsAskedInsideTheRegionOnly) {
     installed(-1);

@@ -1,0 +1,218 @@
+// How long the player takes from its start to the first drawn frame of the startup screen, and
+// to the title shown whole (its fade over), against a bare SDL program that opens the same
+// offscreen renderer (SDL's offscreen video driver, OpenGL over EGL on Mesa) and draws one frame.
+//
+// Each iteration starts afresh in this process: the player is made, started (game data, settings
+// store in a new temporary folder, host, renderer, audio, launch) and stepped frame by frame as
+// fast as it goes; the bare program initialises SDL video, makes the window, renderer and frame
+// texture, clears and flushes one frame and reads a pixel back. Tearing down is not timed in either.
+// The caches a fresh process would not have (textures, sprite frames, fonts, the text table) are
+// emptied between iterations, so every iteration loads what a real start loads.
+//
+// The figures to read are the ratios printed at the end: each the player's median beside the bare
+// program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
+// time (steadier on a busy machine, where the wall clock also counts waiting for the processor and
+// the disk).
+#include "desktop/CommandLine.h"
+#include "desktop/DesktopPlayer.h"
+#include "engine/core/Director.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "services/LocalizedString.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr float kFrame = 1.0f / 60.0f;
+// A title that never comes would be a fault; the bench gives up after this many frames.
+constexpr int kMaxFrames = 600;
+
+// Medians of every benchmark, in seconds, for the ratios printed at the end.
+std::map<std::string, std::vector<double>>& samples() {
+    static std::map<std::string, std::vector<double>> all;
+    return all;
+}
+
+// CPU seconds of the whole process so far (every thread: Mesa rasterises on worker threads).
+double processCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void freshProcess() {
+    engine::TextureCache::shared().removeAll();
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::FontCache::shared().clear();
+    LocalizedStringReset();
+}
+
+PlayerOptions playerOptions() {
+    PlayerOptions options;
+    options.headless = true;
+    options.size = std::make_pair(kWidth, kHeight);
+    options.language = "en";
+    // Outside the consent region: no dialog stops the way to the title.
+    options.country = "JP";
+    options.resources = GAME_BENCH_RESOURCES;
+    return options;
+}
+
+std::string runningScreen() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene != nullptr && !scene->children().empty() ? scene->children().front()->getName() : "";
+}
+
+// The bare program: SDL's offscreen driver, a hidden OpenGL window, its renderer and a target
+// texture of the frame's size, one frame cleared and flushed, one pixel read back.
+bool bareFrame(SDL_Window*& window, SDL_Renderer*& renderer, SDL_Texture*& frame) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) {
+            index = i;
+        }
+    }
+    renderer = window != nullptr ? SDL_CreateRenderer(window, index, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    frame = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                    SDL_TEXTUREACCESS_TARGET, kWidth, kHeight)
+                                : nullptr;
+    if (frame == nullptr) {
+        return false;
+    }
+    SDL_SetRenderTarget(renderer, frame);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderFlush(renderer);
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    return SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) == 0;
+}
+
+void BM_BareSdlFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = processCpu();
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* frame = nullptr;
+        const bool ok = bareFrame(window, renderer, frame);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples()["bare"].push_back(seconds);
+        samples()["bare cpu"].push_back(processCpu() - cpu);
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+        if (!ok) {
+            state.SkipWithError("the bare SDL program could not draw its frame");
+            return;
+        }
+    }
+}
+
+// The player from its start until `done` holds after a frame; the frames it took in a counter.
+template <typename Done> void playerUntil(benchmark::State& state, const char* name, Done done) {
+    int frames = 0;
+    for (auto _ : state) {
+        freshProcess();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = processCpu();
+        auto player = std::make_unique<DesktopPlayer>(playerOptions());
+        if (!player->start()) {
+            state.SkipWithError("the player could not start");
+            return;
+        }
+        frames = 0;
+        do {
+            player->step(kFrame);
+            ++frames;
+        } while (!done() && frames < kMaxFrames);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        samples()[name].push_back(seconds);
+        samples()[std::string(name) + " cpu"].push_back(processCpu() - cpu);
+        if (!done()) {
+            state.SkipWithError("the awaited screen never came");
+            return;
+        }
+        player.reset();
+    }
+    state.counters["frames"] = frames;
+}
+
+void BM_PlayerStartupFirstFrame(benchmark::State& state) {
+    playerUntil(state, "startup", [] { return runningScreen() == "DefaultLayer"; });
+}
+
+void BM_PlayerToTitle(benchmark::State& state) {
+    playerUntil(state, "title", [] {
+        return runningScreen() == "TitleLayer" && !engine::Director::instance().isTransitioning();
+    });
+}
+
+BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PlayerStartupFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PlayerToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    for (const char* clock : {"", " cpu"}) {
+        const double bare = median(samples()[std::string("bare") + clock]);
+        const double startup = median(samples()[std::string("startup") + clock]);
+        const double title = median(samples()[std::string("title") + clock]);
+        if (bare <= 0.0) {
+            continue;
+        }
+        const char* what = *clock == '\0' ? "wall clock" : "process CPU";
+        std::printf("\n%s: median bare SDL first frame   %8.1f ms\n", what, bare * 1e3);
+        std::printf("%s: median startup screen's frame %8.1f ms = %.2f x the bare program (goal <= 1.5 x)\n",
+                    what, startup * 1e3, startup / bare);
+        std::printf("%s: median title shown, fade over %8.1f ms = %.2f x the bare program (goal <= 2 x)\n",
+                    what, title * 1e3, title / bare);
+    }
+    return 0;
+}
