@@ -14,7 +14,13 @@ public:
     /// The same with a frame looked up by name in the sprite-frame cache.
     static engine::Ref<TileSprite> createWithSpriteFrameName(std::string_view name);
 
-    ~TileSprite() override = default;
+    TileSprite() { ++alive_; }
+    ~TileSprite() override { --alive_; }
+    TileSprite(const TileSprite&) = delete;
+    TileSprite& operator=(const TileSprite&) = delete;
+
+    /// Tiles (and row runners) alive now, for the soak's check that a round leaves none behind.
+    static int liveCount() { return alive_; }
 
     /// 0 ring; 1 to 7 a colour; 10 colour bomb; 20 bomb; 30 lightning.
     int type = 0;
@@ -29,4 +35,7 @@ public:
     int cellKey = 0;
     /// 1 when the group check has counted this tile in the current frame.
     int checkMark = 0;
+
+private:
+    static inline int alive_ = 0;
 };
