@@ -891,6 +891,10 @@ void DesktopPlayer::printSummary() const {
                 frames_, seconds_, screen.c_str(), engine::View::shared().frameSize().width,
                 engine::View::shared().frameSize().height, engine::View::shared().designSize().width,
                 engine::View::shared().designSize().height);
+    if (renderer_ != nullptr) {
+        std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n", renderer_->framesDrawn(),
+                    renderer_->framesSkipped());
+    }
     std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
                 host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",
                 host_->reminders().size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 
 #include <cstdint>
 #include <vector>
@@ -57,6 +58,14 @@ public:
         batches_.clear();
     }
     bool empty() const { return batches_.empty(); }
+
+    /// The part of the list from the quad whose first index is `firstIndex` on: what is drawn
+    /// over everything before it. `firstIndex` must start a quad.
+    DrawList tail(std::uint32_t firstIndex) const;
+    /// The first index of the last quad that hides the whole of `area` (design points): an
+    /// upright rectangle at full alpha, solid or of an opaque texture, straight-alpha blended.
+    /// Everything before it cannot be seen. 0 when no quad does.
+    std::uint32_t lastCover(const Rect& area) const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

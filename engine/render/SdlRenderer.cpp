@@ -231,7 +231,17 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     return t;
 }
 
-void SdlRenderer::render(const DrawList& list) {
+void SdlRenderer::render(const DrawList& whole) {
+    // A full-screen opaque panel hides all that was drawn before it: that part is neither drawn
+    // nor compared, so whatever still moves under a pause panel costs nothing.
+    const Size area = View::shared().designSize();
+    const std::uint32_t cover = whole.lastCover({0.0f, 0.0f, area.width, area.height});
+    DrawList visible;
+    if (cover > 0) {
+        visible = whole.tail(cover);
+    }
+    const DrawList& list = cover > 0 ? visible : whole;
+
     // The driver compiles its shaders on first use and keeps them.
     DriverAllocations paused;
     lastDrawn_ = false;
@@ -242,8 +252,7 @@ void SdlRenderer::render(const DrawList& list) {
     // Show-all: the design area at one uniform scale, centred; the rest stays black.
     View view;
     view.setFrameSize(frameSize());
-    Size design = View::shared().designSize();
-    view.setDesignResolution(design.width, design.height);
+    view.setDesignResolution(area.width, area.height);
     const Rect vp = view.viewportPixels();
     if (skipUnchanged_ && memory_.matches(list, vp)) {
         ++skipped_;

@@ -99,5 +99,35 @@ TEST(FrameMemoryTest, RendererSkipsAnUnchangedFrameAndKeepsItsPicture) {
     View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
 }
 
+// What moves under a full-screen opaque panel (a round's tiles under the pause panel) changes
+// nothing on screen, so those frames are not drawn again.
+TEST(FrameMemoryTest, RendererSkipsChangesHiddenUnderAFullScreenPanel) {
+    const Size savedFrame = View::shared().frameSize();
+    const Size savedDesign = View::shared().designSize();
+    View::shared().setFrameSize({100.0f, 100.0f});
+    View::shared().setDesignResolution(100.0f, 100.0f);
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless({100.0f, 100.0f});
+    ASSERT_NE(renderer, nullptr);
+    renderer->setSkipUnchanged(true);
+    auto frame = [](float movingX) {
+        DrawList list = oneQuad(nullptr, movingX, {255, 0, 0, 255});
+        const Vertex panel[4] = {{0, 0, 0, 1, {0, 0, 0, 255}},
+                                 {100, 0, 1, 1, {0, 0, 0, 255}},
+                                 {100, 100, 1, 0, {0, 0, 0, 255}},
+                                 {0, 100, 0, 0, {0, 0, 0, 255}}};
+        list.addQuad(nullptr, panel);
+        return list;
+    };
+    renderer->render(frame(5));
+    renderer->render(frame(40));
+    EXPECT_EQ(renderer->framesDrawn(), 1u);
+    EXPECT_EQ(renderer->framesSkipped(), 1u);
+    EXPECT_EQ(renderer->readPixel(10, 80).r, 0) << "the panel hides the quad";
+
+    renderer.reset();
+    View::shared().setFrameSize(savedFrame);
+    View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
+}
+
 } // namespace
 } // namespace engine
