@@ -1,11 +1,13 @@
 #include "tests/puzzle/RoundFixture.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
+#include "puzzle/ResultLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -308,9 +310,22 @@ TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithSpecialsLeftAndWorksO
 
     audio().clear();
     const engine::Vec2 button = board->resultButton->convertToWorldSpace({0.0f, 0.0f});
-    tap(button);
+    const int score = board->score;
+    const int coins = board->totalDelNum;
+    const int maxCombo = board->maxCombo;
     tap(button);
     EXPECT_TRUE(board->resultPushed);
+    // The result screen takes the round's figures; the round's scene fades out under it.
+    engine::Scene* result = engine::Director::instance().runningScene();
+    ASSERT_NE(result, nullptr);
+    auto* layer = dynamic_cast<ResultLayer*>(result->children().front().get());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(std::tie(layer->mode, layer->score, layer->coins, layer->maxCombo),
+              std::tie(board->mode, score, coins, maxCombo));
+    EXPECT_TRUE(engine::Director::instance().isTransitioning());
+    // Only the first press counts.
+    board->push_result();
+    EXPECT_EQ(engine::Director::instance().runningScene(), result);
     EXPECT_EQ(played("ogg/button.ogg"), 1);
 }
 
