@@ -53,18 +53,25 @@ engine::Ref<TileSprite> GameLayer::animatedTile(const char* format, int first, i
 }
 
 void GameLayer::runColourCycle(engine::Node* tile, int colour) {
-    std::vector<engine::Ref<engine::SpriteFrame>> frames;
-    for (int n = 0; n <= 3; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "tile0%d_%d.png", colour, n);
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
-        if (frame == nullptr) {
-            return;
-        }
-        frames.emplace_back(frame);
+    if (colour < 0 || colour >= static_cast<int>(colourCycles_.size())) {
+        return;
     }
-    tile->runAction(engine::RepeatForever::create(
-        engine::Animate::create(engine::Animation::create(std::move(frames), kFrameDelay))));
+    engine::Ref<engine::Animation>& cycle = colourCycles_[static_cast<std::size_t>(colour)];
+    if (!cycle) {
+        // Made once per colour and shared: an animation is only read by the actions that play it.
+        std::vector<engine::Ref<engine::SpriteFrame>> frames;
+        for (int n = 0; n <= 3; ++n) {
+            char name[64];
+            std::snprintf(name, sizeof name, "tile0%d_%d.png", colour, n);
+            engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+            if (frame == nullptr) {
+                return;
+            }
+            frames.emplace_back(frame);
+        }
+        cycle = engine::Animation::create(std::move(frames), kFrameDelay);
+    }
+    tile->runAction(engine::RepeatForever::create(engine::Animate::create(cycle)));
 }
 
 engine::Ref<engine::Scene> GameLayer::sceneWithInt(int mode, std::vector<int> items) {

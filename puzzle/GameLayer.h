@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace engine {
+class Animation;
 class ColorLayer;
 class Label;
 class Node;
@@ -189,7 +190,7 @@ private:
     /// ever at 0.07 s a frame; null when one of the frames is missing.
     static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);
     /// Runs on `tile` the four frames "tile0<colour>_0..3.png" for ever (the erasing sparkle).
-    static void runColourCycle(engine::Node* tile, int colour);
+    void runColourCycle(engine::Node* tile, int colour);
     void applyItems();
     bool fillBoard();
     int drawColour();
@@ -202,6 +203,9 @@ private:
     void buildResultButton();
     bool buildRunner();
     void listenToTouches();
+
+    /// The sparkle of each colour (index 1 to 7), made the first time a tile of it is erased.
+    std::array<engine::Ref<engine::Animation>, 8> colourCycles_{};
 
     // The round, step by step (GameLayerRound.cpp).
     void countDown(float dt);
