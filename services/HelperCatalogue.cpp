@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Device.h"
 #include "services/LocalizedString.h"
 
 // The catalogue of the maker's other apps shown in the other-games list, and the count of those
@@ -40,12 +41,29 @@ constexpr std::array<SiblingApp, 18> kSiblingApps{{
     {"ninja", "ninjarun", "にんじゃラン", "1600000118"},
 }};
 
+// On a platform other than Android two more apps stand after the first 16.
+constexpr std::size_t kOtherPlatformsAt = 16;
+constexpr std::array<SiblingApp, 2> kOtherPlatformApps{{
+    {"owl", "nightowl", "よふかしフクロウ", "1600000119"},
+    {"snow", "snowballroll", "ゆきだるまころころ", "1600000120"},
+}};
+
+// The catalogue of this platform, in the order the list shows it.
+std::vector<SiblingApp> platformApps() {
+    std::vector<SiblingApp> apps(kSiblingApps.begin(), kSiblingApps.end());
+    if (!engine::Device::isAndroid()) {
+        apps.insert(apps.begin() + kOtherPlatformsAt, kOtherPlatformApps.begin(), kOtherPlatformApps.end());
+    }
+    return apps;
+}
+
 } // namespace
 
 std::vector<std::vector<std::string>> Helper::getIconInfos() {
+    const std::vector<SiblingApp> apps = platformApps();
     std::vector<std::vector<std::string>> entries;
-    entries.reserve(kSiblingApps.size());
-    for (const SiblingApp& app : kSiblingApps) {
+    entries.reserve(apps.size());
+    for (const SiblingApp& app : apps) {
         const std::string shortName = app.shortName;
         const std::string nameKey = "other_app_" + shortName;
         entries.push_back({
@@ -61,7 +79,7 @@ std::vector<std::vector<std::string>> Helper::getIconInfos() {
 
 int Helper::howManyCanGetBounus() {
     int unclaimed = 0;
-    for (const SiblingApp& app : kSiblingApps) {
+    for (const SiblingApp& app : platformApps()) {
         if (!isPlayed(app.shortName)) {
             ++unclaimed;
         }

@@ -132,9 +132,14 @@ void addTableNames(Gathered& g) {
             g.names.insert(info.image);
         }
     }
-    for (const auto& entry : Helper::getIconInfos()) {
-        g.names.insert(entry.at(0));
+    // The catalogue of every platform: other platforms show two more apps.
+    for (const char* platform : {"android", "ios"}) {
+        engine::Device::setPlatform(platform);
+        for (const auto& entry : Helper::getIconInfos()) {
+            g.names.insert(entry.at(0));
+        }
     }
+    engine::Device::setPlatform({});
 
     // Every sound operation, played into a recorder.
     auto recorder = std::make_unique<engine::RecordingAudio>();

@@ -35,6 +35,24 @@ TEST_F(CatalogueTest, EighteenWellFormedEntriesWithTheirOwnKeys) {
     EXPECT_EQ(Helper::getIconInfos(), entries) << "every call builds the same list";
 }
 
+TEST_F(CatalogueTest, OtherPlatformsHaveTwoMoreAfterTheSixteenth) {
+    const auto android = Helper::getIconInfos();
+    EXPECT_EQ(Helper::howManyCanGetBounus(), 18);
+    engine::Device::setPlatform("ios");
+    const auto other = Helper::getIconInfos();
+    ASSERT_EQ(other.size(), 20u);
+    EXPECT_EQ(std::vector(other.begin(), other.begin() + 16),
+              std::vector(android.begin(), android.begin() + 16));
+    EXPECT_EQ(std::vector(other.begin() + 18, other.end()), std::vector(android.begin() + 16, android.end()));
+    EXPECT_EQ(other[16][3], "owl");
+    EXPECT_EQ(other[17][3], "snow");
+    EXPECT_EQ(Helper::howManyCanGetBounus(), 20);
+    Helper::setPlayed("owl");
+    EXPECT_EQ(Helper::howManyCanGetBounus(), 19);
+    engine::Device::setPlatform({});
+    EXPECT_EQ(Helper::howManyCanGetBounus(), 18) << "a mark of an app not in this catalogue";
+}
+
 TEST_F(CatalogueTest, DisplayNamesComeFromTheTextFile) {
     engine::Device::setLanguage("en");
     writeResource("Localized_en", "\"other_app_bubble\" = \"Bubble Bay\";\n");

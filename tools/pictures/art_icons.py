@@ -230,9 +230,34 @@ def _ninja(svg):
                  stroke_linecap="round"))
 
 
+def _owl(svg):
+    _frame(svg, "#5a4fa8", "#20214f")
+    svg.add(circle(76, 24, 9, fill="#fff3b0"), circle(80, 21, 8, fill="#3d3680"))
+    svg.add(ellipse(50, 60, 24, 27, fill="#b07a4a", **W))
+    svg.add(ellipse(50, 68, 15, 17, fill="#f3d9b0"))
+    svg.add(polygon([(28, 38), (34, 26), (40, 36)], fill="#b07a4a", **W))
+    svg.add(polygon([(72, 38), (66, 26), (60, 36)], fill="#b07a4a", **W))
+    svg.add(circle(41, 48, 9, fill="#ffffff", **W), circle(59, 48, 9, fill="#ffffff", **W))
+    _eyes(svg, 41, 59, 48, 4)
+    svg.add(polygon([(46, 56), (54, 56), (50, 63)], fill=ORANGE, **W))
+    svg.add(sparkle(20, 22, 5))
+
+
+def _snow(svg):
+    _frame(svg, "#e9f7ff", "#9fd4ff")
+    svg.add(path("M8,82 Q50,68 92,82 L92,92 L8,92 Z", fill="#ffffff", opacity=0.9))
+    svg.add(circle(50, 64, 22, fill="#ffffff", **W))
+    svg.add(circle(50, 34, 15, fill="#ffffff", **W))
+    _eyes(svg, 45, 55, 31, 2.6)
+    svg.add(polygon([(49, 36), (52, 36), (62, 39)], fill=ORANGE, **W))
+    svg.add(path("M36,46 Q50,53 64,46", fill="none", stroke="#ff4d4d", stroke_width=5, stroke_linecap="round"))
+    for x, y in ((22, 24), (80, 30), (74, 14)):
+        svg.add(circle(x, y, 3, fill="#ffffff", stroke=light(OUTLINE, 0.4), stroke_width=1))
+
+
 LINK_DRAWINGS = {
     "bubble": _bubble, "jelly": _jelly, "garden": _garden, "penguin": _penguin, "cookie": _cookie,
     "rocket": _rocket, "fishing": _fishing, "blocks": _blocks, "kitten": _kitten, "marble": _marble,
     "sushi": _sushi, "star": _star, "tower": _tower, "farm": _farm, "balloon": _balloon, "dino": _dino,
-    "lines": _lines, "ninja": _ninja,
+    "lines": _lines, "ninja": _ninja, "owl": _owl, "snow": _snow,
 }
