@@ -2,6 +2,7 @@
 // - one frame of the round loop on a busy board: a whole column falling, a group fading, a
 //   lightning's clearing pass and every other visible tile checked for a group (goal: under
 //   1/2000 of the budget);
+// - beside it, the text of that frame alone (three labels given new figures);
 // - whole frames of rounds a bot plays through the touch dispatch, with no renderer: what the
 //   engine does per frame besides the round (input, actions, the draw list), as frames a second
 //   (goal: at least 60,000, so a 2,000-round soak takes under two minutes).
@@ -11,6 +12,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -110,6 +113,27 @@ void BM_RoundFrameOnABusyBoard(benchmark::State& state) {
     state.counters["within_goal"] = share < kBusyFrameGoal ? 1.0 : 0.0;
 }
 BENCHMARK(BM_RoundFrameOnABusyBoard)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The part of the busy frame that is text: the coin, score and best-combo labels given new
+// figures, measured with the real font as the engine's labels are on every change.
+void BM_LabelsOfAScoringFrame(benchmark::State& state) {
+    if (!prepareEngine()) {
+        state.SkipWithError("sprite sheets missing");
+        return;
+    }
+    GameLayer* board = busyBoard();
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        board->coinLabel->setString("Coins: " + std::to_string(n));
+        board->scoreLabel->setString("Score: " + std::to_string(n * 1000));
+        board->maxComboLabel->setString("Max Combo: " + std::to_string(n % 100));
+    }
+    engine::Director::instance().reset();
+    state.counters["budget_share"] = benchmark::Counter(
+        kFrameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LabelsOfAScoringFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SimulatedFramesOfBotRounds(benchmark::State& state, const char* botName) {
     if (!prepareEngine()) {

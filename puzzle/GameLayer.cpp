@@ -270,8 +270,10 @@ void GameLayer::show_howtoplay() {
 }
 
 TileSprite* GameLayer::tileAt(int col, int row) const {
-    const auto it = tiles.find(col + 10 * row);
-    return it != tiles.end() ? it->second.get() : nullptr;
+    if (col < 0 || col >= colNum || row < 0 || row >= rowNum) {
+        return nullptr;
+    }
+    return tiles.at(board::cellKey(col, row));
 }
 
 engine::Vec2 GameLayer::cellPosition(int col, int row) const {

@@ -7,11 +7,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/BoardRules.h"
+#include "puzzle/BoardTiles.h"
 #include "puzzle/TileSprite.h"
 #include "screens/Screen.h"
 
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -120,7 +120,7 @@ public:
     float boardY = 80.0f;
     int mode = 0;
     engine::Size visibleSize;
-    std::map<int, engine::Ref<TileSprite>> tiles;
+    BoardTiles tiles;
     int groupSize = 3;
     int touchRow = -1;
     int touchCol = -1;
