@@ -7,6 +7,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Menu.h"
 #include "screens/MenuParts.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-using menu_parts::kBlack;
 using menu_parts::kWhite;
 
 constexpr engine::Color4 kBackground{125, 213, 250, 255};
@@ -54,7 +54,7 @@ int expLeft(int needed, int exp) {
 } // namespace
 
 void MenuLayer::buildFrame() {
-    addChild(menu_parts::rect(kBackground, visibleSize.width, visibleSize.height, {0.0f, 0.0f}), 0);
+    addChild(screenRect(kBackground, visibleSize.width, visibleSize.height, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     buildHeader();
     buildFooter();
 }
@@ -63,17 +63,18 @@ void MenuLayer::buildHeader() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
-    engine::Ref<engine::ColorLayer> bar = menu_parts::rect(kBrown, w, headerH_, {0.0f, h});
-    bar->setAnchorPoint({0.0f, 1.0f});
+    engine::Ref<engine::ColorLayer> bar = screenRect(kBrown, w, headerH_, {0.0f, 1.0f}, {0.0f, h});
     header = bar.get();
     addChild(bar, 10);
     coverWithListener(header);
 
     header->addChild(menu_parts::picture("menu_header.png", {0.5f, 0.5f}, {w / 2.0f, headerH_ / 2.0f}), 0);
-    header->addChild(
-        menu_parts::label(titleFor(menuMode), 30.0f, {0.5f, 0.5f}, {w * 0.25f, headerH_ * 0.75f}), 1);
-    engine::Ref<engine::Label> coins = menu_parts::label(Helper::addConma(Helper::getCurrentCoin()), 36.0f,
-                                                         {0.5f, 0.5f}, {w * 0.75f + 20.0f, headerH_ * 0.75f});
+    header->addChild(screenLabel(titleFor(menuMode), 30.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                                 {w * 0.25f, headerH_ * 0.75f}),
+                     1);
+    engine::Ref<engine::Label> coins =
+        screenLabel(Helper::addConma(Helper::getCurrentCoin()), 36.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                    {w * 0.75f + 20.0f, headerH_ * 0.75f});
     coinLabel = coins.get();
     header->addChild(coins, 1);
 
@@ -84,17 +85,16 @@ void MenuLayer::buildHeader() {
 
     char text[64];
     std::snprintf(text, sizeof text, "Lv.%d", level);
-    engine::Ref<engine::Label> levelText = menu_parts::label(text, 34.0f, {0.0f, 0.5f}, {15.0f, kLevelY});
+    engine::Ref<engine::Label> levelText =
+        screenLabel(text, 34.0f, menu_parts::kBlack, {0.0f, 0.5f}, {15.0f, kLevelY});
     levelLabel = levelText.get();
     header->addChild(levelText, 0);
 
     engine::Ref<engine::ColorLayer> frame =
-        menu_parts::rect(kExpFrame, kExpFrameW, 32.0f, {kExpFrameX, kLevelY});
-    frame->setAnchorPoint({0.0f, 0.5f});
+        screenRect(kExpFrame, kExpFrameW, 32.0f, {0.0f, 0.5f}, {kExpFrameX, kLevelY});
     header->addChild(frame, 0);
     const engine::Vec2 backAt{kExpFrameX + 6.0f, kLevelY};
-    engine::Ref<engine::ColorLayer> back = menu_parts::rect(kExpBack, kExpW, 20.0f, backAt);
-    back->setAnchorPoint({0.0f, 0.5f});
+    engine::Ref<engine::ColorLayer> back = screenRect(kExpBack, kExpW, 20.0f, {0.0f, 0.5f}, backAt);
     header->addChild(back, 1);
 
     // A stored experience outside 0 .. N would draw the fill outside its frame; it is kept inside.
@@ -102,8 +102,7 @@ void MenuLayer::buildHeader() {
     if (level < maxLevel && needed >= 1) {
         fillW = std::clamp(kExpW * static_cast<float>(exp) / static_cast<float>(needed), 0.0f, kExpW);
     }
-    engine::Ref<engine::ColorLayer> fill = menu_parts::rect(kExpFill, fillW, 20.0f, backAt);
-    fill->setAnchorPoint({0.0f, 0.5f});
+    engine::Ref<engine::ColorLayer> fill = screenRect(kExpFill, fillW, 20.0f, {0.0f, 0.5f}, backAt);
     expFill = fill.get();
     header->addChild(fill, 2);
 
@@ -116,8 +115,8 @@ void MenuLayer::buildHeader() {
     } else {
         expText = LocalizedString("MaxLevel", "最大レベルです");
     }
-    engine::Ref<engine::Label> expValue =
-        menu_parts::label(expText, 34.0f, {0.0f, 0.5f}, {kExpFrameX + kExpFrameW + 5.0f, kLevelY});
+    engine::Ref<engine::Label> expValue = screenLabel(expText, 34.0f, menu_parts::kBlack, {0.0f, 0.5f},
+                                                      {kExpFrameX + kExpFrameW + 5.0f, kLevelY});
     expLabel = expValue.get();
     header->addChild(expValue, 0);
 }
@@ -125,7 +124,7 @@ void MenuLayer::buildHeader() {
 void MenuLayer::buildFooter() {
     const float w = visibleSize.width;
 
-    engine::Ref<engine::ColorLayer> bar = menu_parts::rect(kBrown, w, realFooterH_, {0.0f, 0.0f});
+    engine::Ref<engine::ColorLayer> bar = screenRect(kBrown, w, realFooterH_, {0.0f, 0.0f}, {0.0f, 0.0f});
     footer = bar.get();
     addChild(bar, 10);
     coverWithListener(footer);
@@ -140,8 +139,8 @@ void MenuLayer::buildFooter() {
                            [this](engine::ImageButton* sender) { backCallback(sender); });
     back->setTag(1);
     const engine::Size backSize = back->getContentSize();
-    back->addChild(menu_parts::label(LocalizedString("Back", "戻る"), 36.0f, {0.5f, 0.5f},
-                                     {backSize.width / 2.0f, backSize.height / 2.0f}),
+    back->addChild(screenLabel(LocalizedString("Back", "戻る"), 36.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                               {backSize.width / 2.0f, backSize.height / 2.0f}),
                    1);
     buttons->addChild(back);
 
@@ -156,8 +155,8 @@ void MenuLayer::buildFooter() {
                 [this](engine::ImageButton* sender) { subCallback(sender); });
             sub->setAnchorPoint({0.5f, 1.0f});
             sub->setTag(i);
-            sub->addChild(menu_parts::label(captions[i], 26.0f, {0.5f, 1.0f},
-                                            {sub->getContentSize().width / 2.0f, -5.0f}, kWhite),
+            sub->addChild(screenLabel(captions[i], 26.0f, kWhite, {0.5f, 1.0f},
+                                      {sub->getContentSize().width / 2.0f, -5.0f}),
                           1);
             buttons->addChild(sub);
         }
@@ -172,20 +171,21 @@ void MenuLayer::buildScrollBar() {
     trackH_ = h - headerH_ - realFooterH_ - 2.0f * scrollbarSpan_;
     const float knobY = h - headerH_ - scrollbarSpan_ - knobH_;
 
-    engine::Ref<engine::ColorLayer> piece = menu_parts::rect(kTrack, 14.0f, trackH_, {w - 24.0f, trackY_});
+    engine::Ref<engine::ColorLayer> piece =
+        screenRect(kTrack, 14.0f, trackH_, {0.0f, 0.0f}, {w - 24.0f, trackY_});
     scrollTrack = piece.get();
     addChild(piece, 10);
 
-    piece = menu_parts::rect(kActiveTrack, 24.0f, trackH_, {w - 29.0f, trackY_});
+    piece = screenRect(kActiveTrack, 24.0f, trackH_, {0.0f, 0.0f}, {w - 29.0f, trackY_});
     piece->setVisible(false);
     activeScrollTrack = piece.get();
     addChild(piece, 11);
 
-    piece = menu_parts::rect(kKnob, 20.0f, knobH_, {w - 27.0f, knobY});
+    piece = screenRect(kKnob, 20.0f, knobH_, {0.0f, 0.0f}, {w - 27.0f, knobY});
     scrollKnob = piece.get();
     addChild(piece, 11);
 
-    piece = menu_parts::rect(kActiveKnob, 30.0f, knobH_, {w - 32.0f, knobY});
+    piece = screenRect(kActiveKnob, 30.0f, knobH_, {0.0f, 0.0f}, {w - 32.0f, knobY});
     piece->setVisible(false);
     activeScrollKnob = piece.get();
     addChild(piece, 12);

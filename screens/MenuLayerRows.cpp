@@ -6,6 +6,7 @@
 #include "app/bridge/AppPlatform.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/SelectItemLayer.h"
 #include "screens/ScrollLayer.h"
 #include "screens/TrackingLayer.h"
 #include "services/Helper.h"
@@ -23,7 +24,7 @@ void MenuLayer::actOnChosenRow(int index) {
 void MenuLayer::chooseMainRow(int index) {
     switch (index) {
     case 1:
-        changeScene(nullptr, "the item selection screen");
+        changeScene(SelectItemLayer::createScene(), "the item selection screen");
         break;
     case 2:
         changeScene(SelectStageLayer::createScene(), "the stage selection screen");

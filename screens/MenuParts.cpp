@@ -1,28 +1,11 @@
 #include "screens/MenuParts.h"
 
 #include "engine/scene/Node.h"
-#include "services/Helper.h"
 
 #include <cstdio>
 #include <string>
 
 namespace menu_parts {
-
-engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor,
-                                 engine::Vec2 position, engine::Color3 colour) {
-    engine::Ref<engine::Label> made = engine::Label::create(text, Helper::getFontToUse(), points);
-    made->setColor(colour);
-    made->setAnchorPoint(anchor);
-    made->setPosition(position);
-    return made;
-}
-
-engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, engine::Vec2 position) {
-    engine::Ref<engine::ColorLayer> made = engine::ColorLayer::create(colour, w, h);
-    made->setAnchorPoint({0.0f, 0.0f});
-    made->setPosition(position);
-    return made;
-}
 
 engine::Ref<engine::Sprite> picture(std::string_view file, engine::Vec2 anchor, engine::Vec2 position) {
     engine::Ref<engine::Sprite> made = engine::Sprite::create(file);

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MenuParts.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -50,8 +51,8 @@ void ScrollLayer::addBadge(engine::Sprite* row, int count) {
     engine::Ref<engine::Sprite> badge =
         menu_parts::picture("notice_icon.png", {0.5f, 0.5f}, {rowSize.width - 10.0f, rowSize.height - 10.0f});
     const engine::Size badgeSize = badge->getContentSize();
-    badge->addChild(menu_parts::label(std::to_string(count), 24.0f, {0.5f, 0.5f},
-                                      {badgeSize.width / 2.0f, badgeSize.height / 2.0f}, menu_parts::kWhite));
+    badge->addChild(screenLabel(std::to_string(count), 24.0f, menu_parts::kWhite, {0.5f, 0.5f},
+                                {badgeSize.width / 2.0f, badgeSize.height / 2.0f}));
     row->addChild(badge, 0);
 }
 
@@ -86,36 +87,37 @@ void ScrollLayer::buildPlayRows() {
                                       : LocalizedString("CollectCoins", "コインを集める");
             const char* kind = puzzle ? LocalizedString("PuzzleStage", "パズルステージ")
                                       : LocalizedString("ActionStage", "アクションステージ");
-            row->addChild(menu_parts::label(name, 32.0f, {0.5f, 0.5f}, {250.0f, 66.0f}), 0);
-            row->addChild(
-                menu_parts::label(parenthesised(kind), 24.0f, {0.5f, 0.0f}, {size.width / 2.0f, 10.0f}), 0);
+            row->addChild(screenLabel(name, 32.0f, menu_parts::kBlack, {0.5f, 0.5f}, {250.0f, 66.0f}), 0);
+            row->addChild(screenLabel(parenthesised(kind), 24.0f, menu_parts::kBlack, {0.5f, 0.0f},
+                                      {size.width / 2.0f, 10.0f}),
+                          0);
             if (prompt == (puzzle ? 0 : 1)) {
                 addArrow(0.0f, y);
             }
             break;
         }
         case kOtherTag:
-            row->addChild(
-                menu_parts::label(LocalizedString("OTHER", "その他"), 32.0f, {0.5f, 0.5f}, {250.0f, 55.0f}),
-                0);
+            row->addChild(screenLabel(LocalizedString("OTHER", "その他"), 32.0f, menu_parts::kBlack,
+                                      {0.5f, 0.5f}, {250.0f, 55.0f}),
+                          0);
             addBadge(row, Helper::howManyCanGetBounus());
             break;
         case kRecomTag: {
             const std::string text =
                 std::string(LocalizedString("RECOM", "他のゲームを探す")) + "\n" + Helper::getNewAppName();
             engine::Ref<engine::Label> label =
-                menu_parts::label(text, 32.0f, {0.5f, 1.0f}, {250.0f, size.height - 5.0f});
+                screenLabel(text, 32.0f, menu_parts::kBlack, {0.5f, 1.0f}, {250.0f, size.height - 5.0f});
             label->setHorizontalAlignment(engine::TextHAlignment::Center);
             row->addChild(label, 0);
-            row->addChild(menu_parts::label(LocalizedString("to_store", "ストアへ移動"), 24.0f, {0.5f, 0.0f},
-                                            {250.0f, 5.0f}),
+            row->addChild(screenLabel(LocalizedString("to_store", "ストアへ移動"), 24.0f, menu_parts::kBlack,
+                                      {0.5f, 0.0f}, {250.0f, 5.0f}),
                           0);
             addBadge(row, Helper::shouldCheckNewAppAtStore() ? 1 : 0);
             break;
         }
         case kTrackingTag:
-            row->addChild(menu_parts::label(LocalizedString("tracking_help", "広告最適化して開発支援"), 32.0f,
-                                            {0.5f, 0.5f}, {250.0f, 55.0f}),
+            row->addChild(screenLabel(LocalizedString("tracking_help", "広告最適化して開発支援"), 32.0f,
+                                      menu_parts::kBlack, {0.5f, 0.5f}, {250.0f, 55.0f}),
                           0);
             break;
         default:
@@ -130,8 +132,8 @@ void ScrollLayer::buildCards() {
     const float w = visibleSize.width;
 
     engine::Ref<engine::Label> heading =
-        menu_parts::label(LocalizedString("OtherGamesCoinPresent", "他のゲームでコインプレゼント"), 28.0f,
-                          {0.5f, 0.5f}, {0.0f, 0.0f});
+        screenLabel(LocalizedString("OtherGamesCoinPresent", "他のゲームでコインプレゼント"), 28.0f,
+                    menu_parts::kBlack, {0.5f, 0.5f}, {0.0f, 0.0f});
     const float t = heading->getContentSize().height + 40.0f;
     contentHeight = t + 304.0f * static_cast<float>((n + 1) / 2) + 40.0f;
     heading->setPosition(w / 2.0f, contentHeight - t / 2.0f);
@@ -145,7 +147,7 @@ void ScrollLayer::buildCards() {
         const engine::Size size = card->getContentSize();
 
         card->addChild(menu_parts::picture(entry[0], {0.5f, 0.5f}, {128.0f, 194.0f}), 0);
-        card->addChild(menu_parts::label(entry[1], 28.0f, {0.5f, 0.5f}, {128.0f, 119.0f}), 1);
+        card->addChild(screenLabel(entry[1], 28.0f, menu_parts::kBlack, {0.5f, 0.5f}, {128.0f, 119.0f}), 1);
         card->addChild(menu_parts::picture("app_button.png", {0.5f, 0.5f}, {128.0f, 50.0f}), 0);
         const struct {
             const char* text;
@@ -154,7 +156,8 @@ void ScrollLayer::buildCards() {
                       {LocalizedString("GetCoins", "コインゲット"), kGetCoinsTag},
                       {LocalizedString("Play", "プレイ"), kPlayTag}};
         for (const auto& state : states) {
-            card->addChild(menu_parts::label(state.text, 28.0f, {0.5f, 0.5f}, {128.0f, 50.0f}), 1, state.tag);
+            card->addChild(screenLabel(state.text, 28.0f, menu_parts::kBlack, {0.5f, 0.5f}, {128.0f, 50.0f}),
+                           1, state.tag);
         }
         card->addChild(
             menu_parts::picture("new_icon.png", {0.5f, 0.5f}, {size.width - 10.0f, size.height - 10.0f}), 0,

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/MenuLayer.h"
 #include "screens/MenuParts.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -65,9 +66,9 @@ void ScrollLayer::addSwitchRow(float y, const char* name, const char* lineAbove,
     engine::Ref<engine::Sprite> back = menu_parts::picture("button_select.png", {0.5f, 0.5f}, {w / 2.0f, y});
     const float backH = back->getContentSize().height;
     addChild(back, 0);
-    addChild(menu_parts::label(name, 26.0f, {0.5f, 0.5f}, {150.0f, y}), 2);
-    addChild(menu_parts::label("ON", 26.0f, {0.5f, 0.5f}, {kOnX, y}), 2);
-    addChild(menu_parts::label("OFF", 26.0f, {0.5f, 0.5f}, {kOffX, y}), 2);
+    addChild(screenLabel(name, 26.0f, menu_parts::kBlack, {0.5f, 0.5f}, {150.0f, y}), 2);
+    addChild(screenLabel("ON", 26.0f, menu_parts::kBlack, {0.5f, 0.5f}, {kOnX, y}), 2);
+    addChild(screenLabel("OFF", 26.0f, menu_parts::kBlack, {0.5f, 0.5f}, {kOffX, y}), 2);
 
     engine::Ref<engine::Sprite> marker =
         menu_parts::picture("setting_button.png", {0.5f, 0.5f}, {kOnX + kSwitchStep * m, y});
@@ -80,7 +81,8 @@ void ScrollLayer::addSwitchRow(float y, const char* name, const char* lineAbove,
     button->setTag(muted ? 1 : 0);
     settingsButtons_->addChild(button);
 
-    addChild(menu_parts::label(lineAbove, 24.0f, {0.5f, 0.0f}, {w / 2.0f, y + backH / 2.0f}), 2);
+    addChild(screenLabel(lineAbove, 24.0f, menu_parts::kBlack, {0.5f, 0.0f}, {w / 2.0f, y + backH / 2.0f}),
+             2);
 }
 
 void ScrollLayer::addButtonRow(float y, const char* text, void (ScrollLayer::*action)(engine::Node*),
@@ -90,12 +92,12 @@ void ScrollLayer::addButtonRow(float y, const char* text, void (ScrollLayer::*ac
                            [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
     const engine::Size size = button->getContentSize();
     const bool showConsent = consent && Helper::getConsentTime() > 0;
-    button->addChild(menu_parts::label(text, 32.0f, {0.5f, 0.5f},
-                                       {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)}),
+    button->addChild(screenLabel(text, 32.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                                 {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)}),
                      1);
     if (showConsent) {
-        button->addChild(menu_parts::label(consentDateText(Helper::getConsentTime()), 30.0f, {0.5f, 0.5f},
-                                           {size.width / 2.0f, size.height * 0.3f}),
+        button->addChild(screenLabel(consentDateText(Helper::getConsentTime()), 30.0f, menu_parts::kBlack,
+                                     {0.5f, 0.5f}, {size.width / 2.0f, size.height * 0.3f}),
                          1);
     }
     settingsButtons_->addChild(button);

@@ -40,28 +40,33 @@ protected:
 TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
     finishFirstPlays();
     Helper::saveNewAppId("com.example.fresh");
+    constexpr int kSameScreen = -1;
+    constexpr int kOtherScreen = -2;
     struct Case {
         const char* name;
         int mode;
         std::function<void(MenuLayer&)> choose;
-        int screenMode;       // the menu mode shown afterwards; -1: the same screen stays
-        const char* hostCall; // a host call the choice makes, or null
+        int screenMode;         // the menu mode shown afterwards, or one of the two below
+        const char* screenName; // with kOtherScreen, the node name of the screen shown afterwards
+        const char* hostCall;   // a host call the choice makes, or null
     };
     const Case cases[] = {
-        {"OTHER row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 2)); }, 4, nullptr},
-        {"RECOM row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 3)); }, -1, "toWebsite"},
-        {"Setting button", 0, [this](MenuLayer&) { tap(kSetting); }, 5, nullptr},
-        {"Ranking button", 0, [this](MenuLayer&) { tap(kRanking); }, -1, "showLeaderBoard"},
-        {"Back from other games", 4, [this](MenuLayer&) { tap(kBackCentred); }, 0, nullptr},
-        {"back key in other games", 4, [this](MenuLayer&) { pressBack(); }, 0, nullptr},
-        {"Back from settings", 5, [this](MenuLayer&) { tap(kBackCentred); }, 0, nullptr},
+        {"GameStart row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 0)); }, kOtherScreen, "SelectItemLayer",
+         nullptr},
+        {"OTHER row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 2)); }, 4, nullptr, nullptr},
+        {"RECOM row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 3)); }, kSameScreen, nullptr, "toWebsite"},
+        {"Setting button", 0, [this](MenuLayer&) { tap(kSetting); }, 5, nullptr, nullptr},
+        {"Ranking button", 0, [this](MenuLayer&) { tap(kRanking); }, kSameScreen, nullptr, "showLeaderBoard"},
+        {"Back from other games", 4, [this](MenuLayer&) { tap(kBackCentred); }, 0, nullptr, nullptr},
+        {"back key in other games", 4, [this](MenuLayer&) { pressBack(); }, 0, nullptr, nullptr},
+        {"Back from settings", 5, [this](MenuLayer&) { tap(kBackCentred); }, 0, nullptr, nullptr},
         {"an index the main menu does not know", 0,
          [this](MenuLayer& m) {
              m.scrollLayer->setSelectedIndex(3);
              runFrames(1);
              EXPECT_EQ(m.scrollLayer->getSelectedIndex(), -1);
          },
-         -1, nullptr},
+         kSameScreen, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +74,13 @@ TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
         ASSERT_NE(menu, nullptr);
         menuHost.clearCalls();
         c.choose(*menu);
-        if (c.screenMode < 0) {
+        if (c.screenMode == kOtherScreen) {
+            EXPECT_TRUE(engine::Director::instance().isTransitioning()) << "a fade through black";
+            finishFade();
+            engine::Scene* scene = engine::Director::instance().runningScene();
+            ASSERT_FALSE(scene->children().empty());
+            EXPECT_EQ(scene->children().front()->getName(), c.screenName);
+        } else if (c.screenMode == kSameScreen) {
             EXPECT_FALSE(engine::Director::instance().isTransitioning());
             EXPECT_EQ(runningMenu(), menu);
         } else {
