@@ -619,6 +619,20 @@ void DesktopPlayer::handle(const SDL_Event& event) {
             apply({PlayerInput::Kind::Move, true, view.pixelToDesign(at)});
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // The wheel scrolls what is under the pointer (the menu's list); a "natural" scrolling
+        // setting reports the turn flipped.
+        const float notches =
+            event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (live && notches != 0.0f) {
+            const engine::Vec2 at{static_cast<float>(event.wheel.mouseX),
+                                  static_cast<float>(event.wheel.mouseY)};
+            PlayerInput wheel{PlayerInput::Kind::Wheel, true, view.pixelToDesign(at)};
+            wheel.notches = notches;
+            apply(wheel);
+        }
+        break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
@@ -718,6 +732,9 @@ void DesktopPlayer::apply(const PlayerInput& input) {
         break;
     case PlayerInput::Kind::Tilt:
         replayTilt_ = input.tilt;
+        break;
+    case PlayerInput::Kind::Wheel:
+        events.scroll(view.designToPixel(input.at), input.notches);
         break;
     }
 }

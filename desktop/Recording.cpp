@@ -24,6 +24,7 @@ constexpr KindName kKinds[] = {
     {PlayerInput::Kind::Pause, "pause"},
     {PlayerInput::Kind::Background, "background"},
     {PlayerInput::Kind::Tilt, "tilt"},
+    {PlayerInput::Kind::Wheel, "wheel"},
 };
 
 // An argument on one line: backslash and newline escaped.
@@ -130,6 +131,9 @@ bool Recording::save(const std::string& path, std::string& error) const {
         case PlayerInput::Kind::Tilt:
             out << ' ' << number(input.tilt);
             break;
+        case PlayerInput::Kind::Wheel:
+            out << ' ' << number(input.at.x) << ' ' << number(input.at.y) << ' ' << number(input.notches);
+            break;
         default:
             out << ' ' << (input.down ? 1 : 0);
             break;
@@ -219,6 +223,8 @@ std::optional<Recording> Recording::load(const std::string& path, std::string& e
                 ok = read(words, input.at.x) && read(words, input.at.y);
             } else if (ok && input.kind == PlayerInput::Kind::Tilt) {
                 ok = read(words, input.tilt);
+            } else if (ok && input.kind == PlayerInput::Kind::Wheel) {
+                ok = read(words, input.at.x) && read(words, input.at.y) && read(words, input.notches);
             } else if (ok) {
                 int down = 0;
                 ok = read(words, down) && (down == 0 || down == 1);

@@ -11,14 +11,16 @@
 /// One live input as it reaches the game: the finger in design points, the back key, the jump
 /// zone and pause corner presses, the move to the background and back, and the tilt.
 struct PlayerInput {
-    enum class Kind { Press, Move, Release, Back, Jump, Pause, Background, Tilt };
+    enum class Kind { Press, Move, Release, Back, Jump, Pause, Background, Tilt, Wheel };
     Kind kind = Kind::Press;
     /// Back, Jump, Pause: pressed (true) or released; Background: into it (true) or back.
     bool down = true;
-    /// Press, Move, Release: where, in design points.
+    /// Press, Move, Release, Wheel: where, in design points.
     engine::Vec2 at;
     /// Tilt: the accelerometer's x from this step on, in g.
     double tilt = 0.0;
+    /// Wheel: how far the mouse wheel turned, positive away from the user.
+    float notches = 0.0f;
 };
 
 /// A recorded run (`--record`): the options it ran with, its seed and clock, the settings store

@@ -2,8 +2,10 @@
 #include "screens/ScrollLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/ScrollListener.h"
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Sprite.h"
+#include "screens/MenuLayer.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -48,6 +50,9 @@ bool ScrollLayer::initWithInt(int listMode, int unused) {
     listener->onTouchEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
     listener->onTouchCancelled = [this](const engine::Touch& touch) { touchEnded(touch); };
     engine::Director::instance().events().addListener(listener, this);
+    engine::Ref<engine::ScrollListener> wheel = engine::ScrollListener::create();
+    wheel->onScroll = [this](engine::Vec2 at, float notches) { return scrollByWheel(at, notches); };
+    engine::Director::instance().events().addListener(wheel, this);
 
     switch (mode) {
     case 0:
@@ -132,6 +137,22 @@ void ScrollLayer::smoothScroll(float /*dt*/) {
 void ScrollLayer::stopInertia() {
     unschedule(&ScrollLayer::smoothScroll);
     inertiaOn = false;
+}
+
+bool ScrollLayer::scrollByWheel(engine::Vec2 at, float notches) {
+    if (!scrollable || trackedTouch || !(at.y > footerHeight && at.y < visibleSize.height - headerHeight)) {
+        return false;
+    }
+    // A dialog or the resume panel over the menu takes every touch; the wheel waits as well.
+    if (const auto* menu = dynamic_cast<const MenuLayer*>(parent());
+        menu != nullptr && (menu->modal() != nullptr || menu->idleWatch.hasPanel())) {
+        return false;
+    }
+    stopInertia();
+    // Turning the wheel away shows what lies above, as on every desktop list.
+    const float y = std::clamp(getPositionY() - notches * kWheelStep, restingPosition, highestPosition);
+    setSelfPosition({0.0f, y});
+    return true;
 }
 
 void ScrollLayer::addTime(float dt) {

@@ -45,6 +45,11 @@ public:
     void smoothScroll(float dt);
     /// Adds the frame's seconds to both touch timers (every frame while a touch is down).
     void addTime(float dt);
+    /// The desktop's mouse wheel turned by `notches` (positive: away from the user) over `at`: the
+    /// list moves by kWheelStep points a notch, within its ends. False (not taken) outside the band
+    /// between footer and header, while a finger holds the list, under a dialog or panel of the
+    /// menu, or when there is nothing to scroll.
+    bool scrollByWheel(engine::Vec2 at, float notches);
     /// Puts the pointing arrow with its left edge at `x`, centred on height `y`.
     void addArrow(float x, float y);
 
@@ -68,6 +73,7 @@ public:
     static constexpr int kPlayTag = 3;
     static constexpr int kNewTag = 4;
     static constexpr float kDragThreshold = 20.0f;
+    static constexpr float kWheelStep = 70.0f;
 
     int arrowStep = -1;
     int arrowPeriod = 50;

@@ -79,6 +79,10 @@ void Events::addListener(Ref<AccelerationListener> listener, Node* node) {
     bind(accel_, std::move(listener), node);
 }
 
+void Events::addListener(Ref<ScrollListener> listener, Node* node) {
+    bind(scroll_, std::move(listener), node);
+}
+
 void Events::removeListener(TouchListener* listener) {
     unbind(touch_, listener);
 }
@@ -88,11 +92,15 @@ void Events::removeListener(KeyListener* listener) {
 void Events::removeListener(AccelerationListener* listener) {
     unbind(accel_, listener);
 }
+void Events::removeListener(ScrollListener* listener) {
+    unbind(scroll_, listener);
+}
 
 void Events::removeListenersFor(const Node* node) {
     unbindNode(touch_, node);
     unbindNode(key_, node);
     unbindNode(accel_, node);
+    unbindNode(scroll_, node);
 }
 
 void Events::touchBegan(int id, Vec2 pixels) {
@@ -120,6 +128,12 @@ void Events::accelerate(const Acceleration& reading) {
     queue_.push_back({Kind::Acceleration, 0, {}, KeyCode::Other, reading});
 }
 
+void Events::scroll(Vec2 pixels, float notches) {
+    Input input{Kind::Scroll, 0, pixels};
+    input.notches = notches;
+    queue_.push_back(input);
+}
+
 void Events::setBlocked(bool blocked) {
     blocked_ = blocked;
     if (blocked) {
@@ -138,9 +152,13 @@ void Events::clear() {
     for (auto& l : accel_) {
         l->node_ = nullptr;
     }
+    for (auto& l : scroll_) {
+        l->node_ = nullptr;
+    }
     touch_.clear();
     key_.clear();
     accel_.clear();
+    scroll_.clear();
     queue_.clear();
     active_.clear();
     blocked_ = false;
@@ -211,6 +229,26 @@ void Events::dispatch(const Input& input, Node* scene) {
             }
         }
         return;
+    case Kind::Scroll:
+        dispatchScroll(input, scene);
+        return;
+    }
+}
+
+void Events::dispatchScroll(const Input& input, Node* scene) {
+    const Vec2 location = View::shared().pixelToDesign(input.pixels);
+    for (const Ref<ScrollListener>& l : inOrder(scroll_, scene)) {
+        if (blocked_) {
+            return;
+        }
+        if (!listening(l, scene) || !l->onScroll) {
+            continue;
+        }
+        Ref<Node> keep(l->node());
+        auto call = l->onScroll;
+        if (call(location, input.notches)) {
+            return;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/core/AccelerationListener.h"
 #include "engine/core/KeyListener.h"
+#include "engine/core/ScrollListener.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchListener.h"
 
@@ -37,9 +38,11 @@ public:
     void addListener(Ref<TouchListener> listener, Node* node);
     void addListener(Ref<KeyListener> listener, Node* node);
     void addListener(Ref<AccelerationListener> listener, Node* node);
+    void addListener(Ref<ScrollListener> listener, Node* node);
     void removeListener(TouchListener* listener);
     void removeListener(KeyListener* listener);
     void removeListener(AccelerationListener* listener);
+    void removeListener(ScrollListener* listener);
     /// Drops every listener bound to `node` (not its subtree).
     void removeListenersFor(const Node* node);
 
@@ -52,6 +55,8 @@ public:
     void keyReleased(KeyCode key);
     /// Queues a reading, or drops it while the accelerometer is off.
     void accelerate(const Acceleration& reading);
+    /// The mouse wheel turned by `notches` (positive: away from the user) with the pointer at `pixels`.
+    void scroll(Vec2 pixels, float notches);
     /// The accelerometer runs only when a screen asks for it (off at the start and after `clear`);
     /// while it is off, readings are dropped as the phone's sensor would not deliver them.
     void setAccelerometerEnabled(bool enabled) { accelerometerOn_ = enabled; }
@@ -69,6 +74,7 @@ public:
     std::size_t touchListenerCount() const { return touch_.size(); }
     std::size_t keyListenerCount() const { return key_.size(); }
     std::size_t accelerationListenerCount() const { return accel_.size(); }
+    std::size_t scrollListenerCount() const { return scroll_.size(); }
     /// Touches currently down and tracked.
     std::size_t activeTouchCount() const { return active_.size(); }
 
@@ -76,13 +82,14 @@ public:
     void clear();
 
 private:
-    enum class Kind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased, Acceleration };
+    enum class Kind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased, Acceleration, Scroll };
     struct Input {
         Kind kind;
         int id = 0;
         Vec2 pixels;
         KeyCode key = KeyCode::Other;
         Acceleration reading;
+        float notches = 0.0f;
     };
     struct Active {
         Touch touch;
@@ -92,6 +99,7 @@ private:
     void dispatch(const Input& input, Node* scene);
     void dispatchBegan(const Input& input, Node* scene);
     void dispatchFollowing(const Input& input, Node* scene);
+    void dispatchScroll(const Input& input, Node* scene);
     template <typename L> static void bind(std::vector<Ref<L>>& list, Ref<L> listener, Node* node);
     template <typename L> static void unbind(std::vector<Ref<L>>& list, L* listener);
     template <typename L> static void unbindNode(std::vector<Ref<L>>& list, const Node* node);
@@ -101,6 +109,7 @@ private:
     std::vector<Ref<TouchListener>> touch_;
     std::vector<Ref<KeyListener>> key_;
     std::vector<Ref<AccelerationListener>> accel_;
+    std::vector<Ref<ScrollListener>> scroll_;
     std::vector<Input> queue_;
     std::map<int, Active> active_;
     bool blocked_ = false;

@@ -58,6 +58,13 @@ protected:
         tilt->onAcceleration = [this](const engine::Acceleration& a) { tiltX = a.x; };
         events.addListener(tilt, scene.get());
         events.setAccelerometerEnabled(true);
+        auto wheel = engine::ScrollListener::create();
+        wheel->onScroll = [this](engine::Vec2 at, float notches) {
+            heard.push_back("wheel " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " " +
+                            std::to_string(notches));
+            return true;
+        };
+        events.addListener(wheel, scene.get());
     }
     void TearDown() override {
         player_.reset();
@@ -108,6 +115,13 @@ TEST_F(DesktopPlayerTest, LeftButtonIsTouchZeroUnlessAPlaceholderTakesIt) {
     frame({mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100), mouseEvent(SDL_MOUSEBUTTONUP, 100, 100)});
     EXPECT_TRUE(heard.empty()) << "the click that closed the interstitial reached the game";
     EXPECT_EQ(player_->host().modal(), nullptr);
+}
+
+TEST_F(DesktopPlayerTest, TheWheelScrollsUnderThePointerAwayFromTheUserUpward) {
+    frame({wheelEvent(1.0f, 100, 100), wheelEvent(-2.5f, 300, 1036), wheelEvent(1.0f, 100, 100, true),
+           wheelEvent(0.0f, 100, 100)});
+    EXPECT_EQ(heard, (std::vector<std::string>{"wheel 100,1036 1.000000", "wheel 300,100 -2.500000",
+                                               "wheel 100,1036 -1.000000"}));
 }
 
 TEST_F(DesktopPlayerTest, MinimisingAndFocusAreBackgroundAndForeground) {

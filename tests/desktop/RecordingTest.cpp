@@ -52,7 +52,8 @@ TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
                 {5, {PlayerInput::Kind::Jump, true}},
                 {6, {PlayerInput::Kind::Pause, false}},
                 {7, {PlayerInput::Kind::Background, true}},
-                {8, {PlayerInput::Kind::Tilt, true, {}, -0.123456789012345}}};
+                {8, {PlayerInput::Kind::Tilt, true, {}, -0.123456789012345}},
+                {9, {PlayerInput::Kind::Wheel, true, {320.5f, 1.0f / 7.0f}, 0.0, -2.75f}}};
     const std::string path = (dir_ / "r.txt").string();
     std::string error;
     ASSERT_TRUE(r.save(path, error)) << error;
@@ -75,6 +76,7 @@ TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
         EXPECT_EQ(input.at.x, r.inputs[i].second.at.x);
         EXPECT_EQ(input.at.y, r.inputs[i].second.at.y);
         EXPECT_EQ(input.tilt, r.inputs[i].second.tilt);
+        EXPECT_EQ(input.notches, r.inputs[i].second.notches);
     }
 }
 

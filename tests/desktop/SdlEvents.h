@@ -25,6 +25,19 @@ inline SDL_Event mouseEvent(Uint32 type, int x, int y) {
     return e;
 }
 
+/// The mouse wheel turned by `notches` (positive away from the user) with the pointer at window pixel
+/// (x, y); `flipped` as a "natural scrolling" setting reports it.
+inline SDL_Event wheelEvent(float notches, int x, int y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
 inline SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -1,7 +1,9 @@
 #include "tests/screens/MenuFixture.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/scene/Sprite.h"
+#include "screens/ModalLayer.h"
 #include "services/Helper.h"
 
 #include <cmath>
@@ -255,6 +257,41 @@ TEST_F(ScrollLayerTest, ThePointingArrowSwingsFiftyPointsRightAndBackEveryFiftyF
     finishFirstPlays();
     ScrollLayer* list = openList(0);
     EXPECT_EQ(list->getChildByTag(ScrollLayer::kArrowTag), nullptr);
+}
+
+TEST_F(ScrollLayerTest, TheMouseWheelScrollsTheListWithinItsEnds) {
+    MenuLayer* menu = openMenu(4);
+    ScrollLayer* list = menu->scrollLayer;
+    const auto turn = [this](engine::Vec2 at, float notches) {
+        engine::Director::instance().events().scroll(engine::View::shared().designToPixel(at), notches);
+        runFrames(1);
+    };
+    const float rest = list->restingPosition;
+    const struct {
+        engine::Vec2 at;
+        float notches;
+        float y; // the list's position afterwards, from rest
+    } cases[] = {{{300.0f, 600.0f}, -1.0f, 70.0f},
+                 {{300.0f, 600.0f}, -0.5f, 105.0f},
+                 {{300.0f, 600.0f}, 2.0f, 0.0f},
+                 {{300.0f, 600.0f}, 1.0f, 0.0f},
+                 {{300.0f, 1100.0f}, -1.0f, 0.0f},
+                 {{300.0f, 100.0f}, -1.0f, 0.0f},
+                 {{300.0f, 600.0f}, -1000.0f, list->highestPosition - rest}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.y << " " << c.notches);
+        turn(c.at, c.notches);
+        EXPECT_FLOAT_EQ(list->getPositionY() - rest, c.y);
+    }
+    EXPECT_FLOAT_EQ(list->getScrollRatio(), 0.0f);
+    turn({300.0f, 600.0f}, 1.0f);
+    EXPECT_GT(list->getScrollRatio(), 0.0f);
+
+    // Under a dialog the wheel waits.
+    const float y = list->getPositionY();
+    ASSERT_TRUE(menu->modalOwner.open(ModalLayer::create(1, "", "", {"OK"})));
+    turn({300.0f, 600.0f}, 1.0f);
+    EXPECT_EQ(list->getPositionY(), y);
 }
 
 } // namespace

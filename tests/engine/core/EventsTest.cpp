@@ -174,5 +174,49 @@ TEST_F(EventsTest, BackKeyAndAccelerationReachRunningListeners) {
     EXPECT_EQ(released.size(), 1u);
 }
 
+TEST_F(EventsTest, TheWheelIsAskedInReverseDrawingOrderUntilOneTakesIt) {
+    setScreen({320.0f, 568.0f}, {640.0f, 1136.0f});
+    Ref<Node> low = addNode(scene_);
+    Ref<Node> high = addNode(scene_, 5);
+    Ref<Node> detached = Node::create();
+    struct Heard {
+        std::string who;
+        Vec2 at;
+        float notches;
+    };
+    std::vector<Heard> heard;
+    bool highTakes = false;
+    const auto listenWheel = [&](Node* node, const std::string& who, const bool* takes) {
+        Ref<ScrollListener> l = ScrollListener::create();
+        l->onScroll = [&heard, who, takes](Vec2 at, float notches) {
+            heard.push_back({who, at, notches});
+            return takes != nullptr && *takes;
+        };
+        Director::instance().events().addListener(l, node);
+    };
+    const bool yes = true;
+    listenWheel(low.get(), "low", &yes);
+    listenWheel(high.get(), "high", &highTakes);
+    listenWheel(detached.get(), "detached", &yes);
+
+    Director::instance().events().scroll({100.0f, 500.0f}, 1.5f);
+    EXPECT_TRUE(heard.empty()) << "input waits for the next step";
+    runFrames(1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].who, "high");
+    EXPECT_EQ(heard[1].who, "low");
+    // Frame pixels (top-left, y down) turned into design points (bottom-left, y up).
+    EXPECT_EQ(heard[1].at, (Vec2{200.0f, 136.0f}));
+    EXPECT_EQ(heard[1].notches, 1.5f);
+
+    heard.clear();
+    highTakes = true;
+    Director::instance().events().scroll({100.0f, 500.0f}, -1.0f);
+    runFrames(1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].who, "high");
+    EXPECT_EQ(heard[0].notches, -1.0f);
+}
+
 } // namespace
 } // namespace engine
