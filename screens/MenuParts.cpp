@@ -1,11 +1,21 @@
 #include "screens/MenuParts.h"
 
 #include "engine/scene/Node.h"
+#include "screens/ScreenNodes.h"
 
 #include <cstdio>
 #include <string>
 
 namespace menu_parts {
+
+engine::Ref<engine::Label> label(std::string_view text, float points, engine::Vec2 anchor,
+                                 engine::Vec2 position, engine::Color3 colour) {
+    return screenLabel(text, points, colour, anchor, position, engine::TextHAlignment::Left);
+}
+
+engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, engine::Vec2 position) {
+    return screenRect(colour, w, h, {0.0f, 0.0f}, position);
+}
 
 engine::Ref<engine::Sprite> picture(std::string_view file, engine::Vec2 anchor, engine::Vec2 position) {
     engine::Ref<engine::Sprite> made = engine::Sprite::create(file);
