@@ -53,6 +53,8 @@ TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
     const Case cases[] = {
         {"GameStart row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 0)); }, kOtherScreen, "SelectItemLayer",
          nullptr},
+        {"CollectCoins row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 1)); }, kOtherScreen,
+         "SelectStageLayer", nullptr},
         {"OTHER row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 2)); }, 4, nullptr, nullptr},
         {"RECOM row", 0, [this](MenuLayer& m) { tap(rowCentre(m, 3)); }, kSameScreen, nullptr, "toWebsite"},
         {"Setting button", 0, [this](MenuLayer&) { tap(kSetting); }, 5, nullptr, nullptr},
