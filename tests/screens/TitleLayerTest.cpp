@@ -214,6 +214,22 @@ TEST_F(TitleLayerTest, OtherGamesOpensTheMakersPageAndClearsTheNewMark) {
     EXPECT_FALSE(title.newMark->isVisible());
 }
 
+TEST_F(TitleLayerTest, TheRecommendButtonOpensTheAnnouncedAppsStorePage) {
+    Helper::saveNewAppId("com.example.next");
+    Helper::saveNewAppName("Next Game");
+    Helper::setCheckNewAppAtStore(true);
+    TitleLayer& title = show();
+    // The notice is open at once; once it is declined the button beneath can be pressed.
+    choose(title, 2);
+    host().clearCalls();
+    tap(worldCentre(*title.button(TitleLayer::kTagRecommend)));
+    ASSERT_EQ(hostCalls("toWebsite"), 1);
+    EXPECT_EQ(host().callsTo("toWebsite")[0].args.at(0),
+              HostArg(HostText(Helper::getAppStoreURLWithId("com.example.next"))));
+    // Its badge was put up while the notice was due.
+    EXPECT_NE(findLabel(*title.button(TitleLayer::kTagRecommend), "1"), nullptr);
+}
+
 TEST_F(TitleLayerTest, StartGoesToTheMainMenuWithNoCheckDuringTheFade) {
     TitleLayer& title = show();
     tap(worldCentre(*title.button(TitleLayer::kTagStart)));
