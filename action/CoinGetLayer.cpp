@@ -119,8 +119,14 @@ engine::Ref<CoinGetLayer> CoinGetLayer::createWithInt(int stage) {
 CoinGetLayer::~CoinGetLayer() = default;
 
 void CoinGetLayer::onExit() {
-    // The accelerometer runs only while a stage is on screen.
-    engine::Director::instance().events().setAccelerometerEnabled(false);
+    // The accelerometer runs only while a stage is on screen; a stage fading in keeps it on.
+    engine::Scene* next = engine::Director::instance().runningScene();
+    const bool anotherStage = next != nullptr && !next->children().empty() &&
+                              next->children().front().get() != this &&
+                              dynamic_cast<CoinGetLayer*>(next->children().front().get()) != nullptr;
+    if (!anotherStage) {
+        engine::Director::instance().events().setAccelerometerEnabled(false);
+    }
     engine::Layer::onExit();
 }
 
