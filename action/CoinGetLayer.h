@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "screens/Screen.h"
 
+#include <array>
 #include <string>
 
 namespace engine {
@@ -84,6 +85,14 @@ public:
     RunnerPlace runnerPlace() const;
     /// The coin layer's cell under the point (px, py) relative to the map; false outside the map.
     bool coinCellAt(double px, double py, int& column, int& row) const;
+    /// A cell of the coin layer: column, and row from the top.
+    struct CoinCell {
+        int column = 0;
+        int row = 0;
+    };
+    /// The cells the coin pickup tests for the runner where it stands, in the order it tests
+    /// them (points outside the map left out). Returns how many of `cells` it filled.
+    int coinCellsUnderRunner(std::array<CoinCell, 6>& cells) const;
 
     bool seMuted = false;
     float marginY = 0.0f;

@@ -82,29 +82,38 @@ bool CoinGetLayer::coinCellAt(double px, double py, int& column, int& row) const
     return column >= 0 && row >= 0 && column < coinLayer->columns() && row < coinLayer->rows();
 }
 
-void CoinGetLayer::getSomething() {
+int CoinGetLayer::coinCellsUnderRunner(std::array<CoinCell, 6>& cells) const {
     // The left edge and the vertical middle line of the box, at its bottom, middle and top.
     const float relX = runner->getPositionX() - map->getPositionX();
     const float relY = runner->getPositionY() - map->getPositionY();
+    int count = 0;
     for (int i = 0; i <= 1; ++i) {
         for (int j = 0; j <= 2; ++j) {
             const double px = relX + 0.5 * static_cast<double>(runner->collisionWidth) * i;
             const double py = relY + 0.5 * static_cast<double>(runner->collisionHeight) * j;
-            int column = 0;
-            int row = 0;
-            if (!coinCellAt(px, py, column, row)) {
-                continue;
+            CoinCell& cell = cells[static_cast<std::size_t>(count)];
+            if (coinCellAt(px, py, cell.column, cell.row)) {
+                ++count;
             }
-            const int worth = tileFlags.coinWorth(coinLayer->getTileGIDAt(column, row));
-            if (worth == 0) {
-                continue;
-            }
-            Helper::playCoinPwithMute(seMuted);
-            coins += worth;
-            coinLayer->setTileGID(0, column, row);
-            coinLabel->setString(std::string(LocalizedString("GOT_COIN", "取得コイン数")) + " : " +
-                                 Helper::addConma(coins));
         }
+    }
+    return count;
+}
+
+void CoinGetLayer::getSomething() {
+    std::array<CoinCell, 6> cells;
+    const int count = coinCellsUnderRunner(cells);
+    for (int k = 0; k < count; ++k) {
+        const CoinCell& cell = cells[static_cast<std::size_t>(k)];
+        const int worth = tileFlags.coinWorth(coinLayer->getTileGIDAt(cell.column, cell.row));
+        if (worth == 0) {
+            continue;
+        }
+        Helper::playCoinPwithMute(seMuted);
+        coins += worth;
+        coinLayer->setTileGID(0, cell.column, cell.row);
+        coinLabel->setString(std::string(LocalizedString("GOT_COIN", "取得コイン数")) + " : " +
+                             Helper::addConma(coins));
     }
 }
 
