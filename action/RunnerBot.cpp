@@ -1,7 +1,10 @@
 #include "action/RunnerBot.h"
 
 #include "action/CoinGetLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
@@ -53,6 +56,32 @@ bool buttonCentre(const CoinGetLayer& stage, int tag, engine::Vec2& at) {
 }
 
 } // namespace
+
+void RunnerBot::beforeFrame() {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
+    auto* stage = scene != nullptr && !scene->children().empty()
+                      ? dynamic_cast<CoinGetLayer*>(scene->children().front().get())
+                      : nullptr;
+    if (stage == nullptr) {
+        return;
+    }
+    engine::Events& events = director.events();
+    for (const Finger& finger : decide(*stage)) {
+        const engine::Vec2 pixels = engine::View::shared().designToPixel(finger.at);
+        switch (finger.kind) {
+        case Finger::Kind::Began:
+            events.touchBegan(finger.id, pixels);
+            break;
+        case Finger::Kind::Moved:
+            events.touchMoved(finger.id, pixels);
+            break;
+        case Finger::Kind::Ended:
+            events.touchEnded(finger.id, pixels);
+            break;
+        }
+    }
+}
 
 bool RunnerBot::wantsJump(const CoinGetLayer& stage) {
     const CharaSprite& runner = *stage.runner;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "puzzle/Bot.h"
 
 #include <vector>
 
@@ -9,8 +10,11 @@ class CoinGetLayer;
 /// The `runner` bot: plays an action round through the same touch zones a finger uses. On the
 /// how-to-play panel it chooses the buttons, as a player would; in the round it holds the right
 /// button and taps the jump zone at gaps, walls and coins overhead.
-class RunnerBot {
+class RunnerBot : public Bot {
 public:
+    /// Queues this frame's fingers when the running screen is an action stage.
+    void beforeFrame() override;
+
     /// One finger's event, in design points.
     struct Finger {
         enum class Kind { Began, Moved, Ended };

@@ -241,7 +241,7 @@ const Option kOptions[] = {
      "(the action "
      "round, after choosing the buttons\non the how-to-play panel)",
      [](PlayerOptions& o, std::string_view v) {
-         if (v != "runner" && findBot(v) == nullptr) {
+         if (findBot(v) == nullptr) {
              throw BadValue{"a bot: random, greedy or runner"};
          }
          o.bot = v;

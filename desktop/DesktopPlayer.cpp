@@ -412,7 +412,6 @@ void DesktopPlayer::step(float dt) {
     engine::Director& director = engine::Director::instance();
     if (director.isAnimating()) {
         sendTilt();
-        botFingers();
         if (bot_) {
             bot_->beforeFrame();
         }
@@ -827,35 +826,6 @@ void DesktopPlayer::setBackground(bool background) {
         app->applicationDidEnterBackground();
     } else {
         app->applicationWillEnterForeground();
-    }
-}
-
-// The bot's fingers go through the same queue as the platform's touches.
-void DesktopPlayer::botFingers() {
-    if (options_.bot != "runner") {
-        return;
-    }
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    auto* stage = scene != nullptr && !scene->children().empty()
-                      ? dynamic_cast<CoinGetLayer*>(scene->children().front().get())
-                      : nullptr;
-    if (stage == nullptr) {
-        return;
-    }
-    engine::Events& events = engine::Director::instance().events();
-    for (const RunnerBot::Finger& finger : runnerBot_.decide(*stage)) {
-        const engine::Vec2 pixels = engine::View::shared().designToPixel(finger.at);
-        switch (finger.kind) {
-        case RunnerBot::Finger::Kind::Began:
-            events.touchBegan(finger.id, pixels);
-            break;
-        case RunnerBot::Finger::Kind::Moved:
-            events.touchMoved(finger.id, pixels);
-            break;
-        case RunnerBot::Finger::Kind::Ended:
-            events.touchEnded(finger.id, pixels);
-            break;
-        }
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "action/RunnerBot.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOverlay.h"
@@ -94,7 +93,6 @@ private:
     void setWindowIcon();
     bool done() const;
     void sendTilt();
-    void botFingers();
     bool finish();
     void printSummary() const;
 
@@ -132,5 +130,4 @@ private:
     bool left_ = false;
     bool right_ = false;
     bool quit_ = false;
-    RunnerBot runnerBot_;
 };

@@ -1,5 +1,6 @@
 #include "puzzle/BotCatalogue.h"
 
+#include "action/RunnerBot.h"
 #include "puzzle/PuzzleBot.h"
 
 const std::vector<BotEntry>& botCatalogue() {
@@ -8,6 +9,8 @@ const std::vector<BotEntry>& botCatalogue() {
          [](std::uint32_t seed) { return std::make_unique<PuzzleBot>(PuzzleBot::Policy::Random, seed); }},
         {"greedy", "puzzle: the swap or special that clears most now",
          [](std::uint32_t seed) { return std::make_unique<PuzzleBot>(PuzzleBot::Policy::Greedy, seed); }},
+        {"runner", "action: runs right, jumps at gaps, walls and coins, after choosing the buttons",
+         [](std::uint32_t) { return std::make_unique<RunnerBot>(); }},
     };
     return catalogue;
 }

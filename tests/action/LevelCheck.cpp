@@ -27,16 +27,7 @@ int botRound(int stage) {
     director.runWithScene(scene);
     RunnerBot bot;
     for (int frame = 0; frame < kBotFrameLimit && !layer->timeOver; ++frame) {
-        for (const RunnerBot::Finger& finger : bot.decide(*layer)) {
-            const engine::Vec2 pixels = engine::View::shared().designToPixel(finger.at);
-            if (finger.kind == RunnerBot::Finger::Kind::Began) {
-                director.events().touchBegan(finger.id, pixels);
-            } else if (finger.kind == RunnerBot::Finger::Kind::Moved) {
-                director.events().touchMoved(finger.id, pixels);
-            } else {
-                director.events().touchEnded(finger.id, pixels);
-            }
-        }
+        bot.beforeFrame();
         director.step(CoinGetLayer::kStep);
     }
     // The "TIME UP!" call still collects.
@@ -71,7 +62,8 @@ StageReport checkStage(int stage, bool best, bool bot) {
         }
     }
     if (best) {
-        report.bestWorth = stagesearch::bestRun(probe, start, kRoundFrames, kBeamWidth, kDecisionFrames).worth;
+        report.bestWorth =
+            stagesearch::bestRun(probe, start, kRoundFrames, kBeamWidth, kDecisionFrames).worth;
     }
     layer.reset();
     if (bot) {
@@ -87,15 +79,15 @@ std::string reportLine(const StageReport& r) {
         return line;
     }
     const auto share = [&r](int worth) { return r.coinWorth > 0 ? 100.0 * worth / r.coinWorth : 0.0; };
-    int n = std::snprintf(line, sizeof line, "stage %2d: %3d coins in %3d tiles, reachable %3d/%3d tiles", r.stage,
-                          r.coinWorth, r.coinTiles, r.reachedTiles, r.coinTiles);
+    int n = std::snprintf(line, sizeof line, "stage %2d: %3d coins in %3d tiles, reachable %3d/%3d tiles",
+                          r.stage, r.coinWorth, r.coinTiles, r.reachedTiles, r.coinTiles);
     if (r.bestWorth >= 0 && n > 0) {
-        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", best 30 s run found %3d (%5.1f %%)",
-                           r.bestWorth, share(r.bestWorth));
+        n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                           ", best 30 s run found %3d (%5.1f %%)", r.bestWorth, share(r.bestWorth));
     }
     if (r.botWorth >= 0 && n > 0) {
-        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", runner bot %3d (%5.1f %%)", r.botWorth,
-                      share(r.botWorth));
+        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", runner bot %3d (%5.1f %%)",
+                      r.botWorth, share(r.botWorth));
     }
     return line;
 }
