@@ -15,9 +15,9 @@
 namespace {
 
 // Ground two tiles high; coins on the row above it at columns 3 (worth 1), 6 (5), 9 (value 7: 5).
-const std::vector<std::string> kCoinRow{
-    "....................", "....................", "....................", "...o..O..x..........",
-    "####################", "####################"};
+const std::vector<std::string> kCoinRow{"....................", "....................",
+                                        "....................", "...o..O..x..........",
+                                        "####################", "####################"};
 
 class CoinGetLayerRoundTest : public ActionFixture {
 protected:
@@ -31,7 +31,8 @@ protected:
         return rows;
     }
     int count(const std::string& sound) const {
-        const std::vector<std::string> played = const_cast<CoinGetLayerRoundTest*>(this)->audio().effectsPlayed();
+        const std::vector<std::string> played =
+            const_cast<CoinGetLayerRoundTest*>(this)->audio().effectsPlayed();
         return static_cast<int>(std::count(played.begin(), played.end(), sound));
     }
 };

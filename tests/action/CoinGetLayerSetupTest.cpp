@@ -73,7 +73,9 @@ TEST_F(CoinGetLayerSetupTest, StagesStartHighOrOnTheGroundByTheirNumber) {
         int stage;
         float mapY;
         float runnerY;
-    } cases[] = {{1, 200.0f, 264.0f}, {2, 200.0f - 24 * 32.0f, 520.0f}, {4, 200.0f, 264.0f},
+    } cases[] = {{1, 200.0f, 264.0f},
+                 {2, 200.0f - 24 * 32.0f, 520.0f},
+                 {4, 200.0f, 264.0f},
                  {7, 200.0f - 24 * 32.0f, 520.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);

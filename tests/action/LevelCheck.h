@@ -8,13 +8,13 @@
 struct StageReport {
     int stage = 0;
     int coinTiles = 0;
-    int coinWorth = 0;     ///< all the stage's coins, as the round counts them
-    int reachedTiles = 0;  ///< coin tiles the search reached from the start
+    int coinWorth = 0;    ///< all the stage's coins, as the round counts them
+    int reachedTiles = 0; ///< coin tiles the search reached from the start
     int standingPlaces = 0;
     std::vector<std::string> unreachable; ///< "column,row" of each coin not reached
-    int bestWorth = -1;    ///< coins of the best 30-second run found; -1 when not searched
-    int botWorth = -1;     ///< coins the runner bot took in a real round; -1 when not run
-    std::string fault;     ///< why the stage could not be checked, empty when it was
+    int bestWorth = -1;                   ///< coins of the best 30-second run found; -1 when not searched
+    int botWorth = -1;                    ///< coins the runner bot took in a real round; -1 when not run
+    std::string fault;                    ///< why the stage could not be checked, empty when it was
 };
 
 /// Checks stage `stage` in the running headless engine (game data on the search path, the shared

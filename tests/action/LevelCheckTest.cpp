@@ -1,5 +1,5 @@
-#include "tests/action/ActionFixture.h"
 #include "tests/action/LevelCheck.h"
+#include "tests/action/ActionFixture.h"
 
 #include "engine/io/Resources.h"
 #include "services/Helper.h"

@@ -18,7 +18,8 @@ StageProbe::StageProbe(CoinGetLayer& stage) : stage_(stage) {
         for (int column = 0; column < coins.columns(); ++column) {
             const int worth = stage.tileFlags.coinWorth(coins.getTileGIDAt(column, row));
             if (worth > 0) {
-                coinIndex_[static_cast<std::size_t>(row * columns_ + column)] = static_cast<int>(coinWorths_.size());
+                coinIndex_[static_cast<std::size_t>(row * columns_ + column)] =
+                    static_cast<int>(coinWorths_.size());
                 coinCells_.push_back({column, row});
                 coinWorths_.push_back(worth);
             }
@@ -40,7 +41,7 @@ int StageProbe::coinAt(const CoinGetLayer::CoinCell& cell) const {
 
 StageProbe::State StageProbe::state() const {
     const CharaSprite& r = *stage_.runner;
-    return {r.getPositionX(),       r.getPositionY(),       r.vx, r.vy, stage_.map->getPositionX(),
+    return {r.getPositionX(),           r.getPositionY(), r.vx, r.vy, stage_.map->getPositionX(),
             stage_.map->getPositionY(), stage_.jumpCount};
 }
 

@@ -211,9 +211,10 @@ BestRun bestRun(StageProbe& probe, const State& start, int frames, int width, in
         beam.clear();
         for (Run& run : next) {
             const State& s = run.state;
-            const auto key = std::make_tuple(static_cast<int>(std::floor((s.x - s.mapX) / 8.0f)),
-                                             static_cast<int>(std::floor((s.y - s.mapY) / 8.0f)),
-                                             static_cast<int>(std::floor(s.vy / 60.0f)), s.jumpCount, run.worth);
+            const auto key =
+                std::make_tuple(static_cast<int>(std::floor((s.x - s.mapX) / 8.0f)),
+                                static_cast<int>(std::floor((s.y - s.mapY) / 8.0f)),
+                                static_cast<int>(std::floor(s.vy / 60.0f)), s.jumpCount, run.worth);
             if (seen.insert(key).second) {
                 beam.push_back(std::move(run));
                 if (static_cast<int>(beam.size()) == width) {

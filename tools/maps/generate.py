@@ -18,6 +18,9 @@ as its course):
   ice DX H L [c|C]     an ice row: stops a runner from below, lets it fall through from above
   wall DX H            a stone wall one column wide and H tall on the ground
   coins DX H L         a row of coins in the air
+  arc DX L H           coins along a jump's arc over L columns, H tiles high in the middle
+  stairs DX N KIND     N one-way steps (plank or cloud) going up 3 tiles every 4 columns,
+                       each 3 long with coins on it
   big DX H             a big coin (worth 5)
   bush DX / flower DX  decoration on the ground
 """
@@ -86,12 +89,24 @@ class Stage:
         self.x += n
 
     def platform(self, gid_left, gid, gid_right, dx, h, length, coins=""):
+        if h < 0:
+            raise ValueError("a platform below the ground")
         base = self.level + h
         for i in range(length):
             tile = gid_left if i == 0 else gid_right if i == length - 1 else gid
             self.put(self.solid, self.x + dx + i, base, tile)
             if coins == "C" or (coins == "c" and i % 2 == 0):
                 self.coin(self.x + dx + i, base + 1)
+
+    def arc(self, dx, length, h):
+        for i in range(length):
+            t = (i + 0.5) / length
+            self.coin(self.x + dx + i, self.level + 1 + round(h * 4 * t * (1 - t)))
+
+    def stairs(self, dx, n, kind):
+        tiles = (PLANK_LEFT, PLANK, PLANK_RIGHT) if kind == "plank" else (CLOUD, CLOUD, CLOUD)
+        for k in range(n):
+            self.platform(*tiles, dx + 4 * k, 3 * (k + 1), 3, "C")
 
     def wall(self, dx, h):
         for k in range(h):
@@ -163,6 +178,10 @@ def build(number, header, lines):
                 stage.platform(BONUS, BONUS, BONUS, *num, coins=flag)
             elif op == "ice":
                 stage.platform(ICE, ICE, ICE, *num, coins=flag)
+            elif op == "arc":
+                stage.arc(*num)
+            elif op == "stairs":
+                stage.stairs(num[0], num[1], args[2])
             elif op == "wall":
                 stage.wall(*num)
             elif op == "coins":
