@@ -20,7 +20,8 @@ TEST_P(LevelCheckTest, EveryCoinCanBeReachedFromTheStart) {
     std::printf("%s\n", reportLine(report).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, LevelCheckTest, testing::Range(1, 16));
+INSTANTIATE_TEST_SUITE_P(Stages, LevelCheckTest, testing::Range(1, 16),
+                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 TEST_F(LevelCheckTest, TheStageTableAndTheMapsAgree) {
     EXPECT_EQ(Helper::getMaxStage(), 15);
