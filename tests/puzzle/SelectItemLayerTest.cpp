@@ -7,7 +7,9 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameLayer.h"
 #include "screens/InterstitialLayer.h"
+#include "screens/MenuLayer.h"
 #include "screens/ModalLayer.h"
+#include "screens/ScrollLayer.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -48,6 +50,22 @@ protected:
         return static_cast<int>(std::count(played.begin(), played.end(), file));
     }
 };
+
+TEST_F(SelectItemLayerTest, TheMainMenusPuzzleRowOpensIt) {
+    Helper::finishFirstPlay(0);
+    Helper::finishFirstPlay(1);
+    engine::Ref<engine::Scene> menuScene = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
+    ASSERT_TRUE(menuScene);
+    auto* menu = dynamic_cast<MenuLayer*>(menuScene->children().front().get());
+    ASSERT_NE(menu, nullptr);
+    runScene(menuScene);
+    menu->scrollLayer->setSelectedIndex(1);
+    runFrames(40);
+    engine::Scene* shown = engine::Director::instance().runningScene();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->children().empty());
+    EXPECT_EQ(shown->children().front()->getName(), "SelectItemLayer");
+}
 
 TEST_F(SelectItemLayerTest, ItemsAreChosenWithinTheShownCoinsAndThePurseIsNotTouched) {
     SelectItemLayer* screen = open(0, 3000);
