@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Events.h"
 #include "engine/core/TouchListener.h"
+#include "engine/io/DataFaults.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
@@ -173,7 +174,9 @@ bool CoinGetLayer::initWithInt(int stage) {
     }
     showInputMode();
     if (!buildRunner()) {
-        std::fprintf(stderr, "stage %d: the runner's frames chara_running_0..5.png are not loaded\n", stage);
+        engine::DataFaults::report("chara_running.plist",
+                                   "stage " + std::to_string(stage) +
+                                       ": the runner's frames chara_running_0..5.png are not loaded");
         return false;
     }
     placeStart();
@@ -208,7 +211,7 @@ bool CoinGetLayer::loadMap() {
     std::string fault;
     engine::Ref<engine::TileMap> loaded = loadStageMap(stageMapFile(stage), fault);
     if (!loaded) {
-        std::fprintf(stderr, "stage %d: %s\n", stage, fault.c_str());
+        engine::DataFaults::report(stageMapFile(stage), "stage " + std::to_string(stage) + ": " + fault);
         return false;
     }
     map = loaded.get();

@@ -1,5 +1,7 @@
 #include "desktop/DesktopPlayer.h"
 
+#include "desktop/DataErrorScreen.h"
+
 #include "GameSettings.h"
 #include "action/CoinGetLayer.h"
 #include "app/AppDelegate.h"
@@ -397,11 +399,33 @@ void DesktopPlayer::launch() {
     }
     AppDelegate::nativeInit();
     AppDelegate::instance()->applicationDidFinishLaunching();
+    checkScreens();
+}
+
+// A screen that could not be built from the game data ends a headless run with status 1; a
+// window shows what is wrong (naming the files) until it is closed, and the run then ends with 1.
+void DesktopPlayer::checkScreens() {
+    engine::Director& director = engine::Director::instance();
+    if (director.failedScenes() == failedScenesSeen_) {
+        return;
+    }
+    failedScenesSeen_ = director.failedScenes();
+    if (dataError_) {
+        quit_ = true; // not even the error screen could be shown
+        return;
+    }
+    dataError_ = true;
+    std::fprintf(stderr, "coincascade: a screen cannot be built from the game data (%s)\n",
+                 DataErrorScreen::faultyFiles().c_str());
+    if (!options_.headless) {
+        director.replaceScene(DataErrorScreen::scene());
+        failedScenesSeen_ = director.failedScenes();
+    }
 }
 
 int DesktopPlayer::run() {
     const int status = options_.headless ? runHeadless() : runWindow();
-    return finish() ? status : 1;
+    return finish() && !dataError_ ? status : 1;
 }
 
 void DesktopPlayer::step(float dt) {
@@ -418,6 +442,7 @@ void DesktopPlayer::step(float dt) {
         director.step(dt);
         ++frames_;
         roundWatch_.observe();
+        checkScreens();
     }
     host_->update(dt);
     seconds_ += dt;
@@ -451,7 +476,8 @@ int DesktopPlayer::stepLimit() const {
 }
 
 bool DesktopPlayer::done() const {
-    return quit_ || host_->exitRequested() || engine::Director::instance().hasEnded() ||
+    return quit_ || (dataError_ && options_.headless) || host_->exitRequested() ||
+           engine::Director::instance().hasEnded() ||
            (stepLimit() >= 0 ? steps_ >= stepLimit() : options_.frames && frames_ >= *options_.frames);
 }
 
@@ -460,6 +486,9 @@ int DesktopPlayer::runHeadless() {
     const int steps =
         stepLimit() >= 0 ? stepLimit() : options_.frames.value_or(PlayerOptions::kHeadlessFrames);
     for (int frame = 0; frame < steps; ++frame) {
+        if (dataError_) {
+            break;
+        }
         step(frameInterval());
         if (host_->exitRequested() || director.hasEnded()) {
             break;

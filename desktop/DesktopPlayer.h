@@ -94,6 +94,7 @@ private:
     bool done() const;
     void sendTilt();
     bool finish();
+    void checkScreens();
     void printSummary() const;
 
     PlayerOptions options_;
@@ -129,5 +130,7 @@ private:
     GamePads pads_;
     bool left_ = false;
     bool right_ = false;
+    std::uint32_t failedScenesSeen_ = 0;
+    bool dataError_ = false; // a screen could not be built from the game data
     bool quit_ = false;
 };

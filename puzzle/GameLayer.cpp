@@ -6,6 +6,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/io/DataFaults.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
@@ -86,7 +87,12 @@ engine::Ref<engine::Scene> GameLayer::sceneWithInt(int mode, std::vector<int> it
 
 engine::Ref<GameLayer> GameLayer::createWithInt(int mode, std::vector<int> items) {
     engine::Ref<GameLayer> layer = engine::makeRef<GameLayer>();
-    if (!layer->initWithInt(mode, std::move(items))) {
+    try {
+        if (!layer->initWithInt(mode, std::move(items))) {
+            return {};
+        }
+    } catch (const engine::MissingData&) {
+        // A picture the board needs is missing or broken; the loader has named it.
         return {};
     }
     return layer;

@@ -2,6 +2,7 @@
 // points; the board's top edge is boardY + 7 rows.
 #include "puzzle/GameLayer.h"
 
+#include "engine/io/DataFaults.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
@@ -50,6 +51,12 @@ engine::Ref<engine::Label> makeTextBlock(const char* text, Vec2 position) {
     return label;
 }
 
+// A picture the board cannot do without: a missing one ends the building of the screen (the
+// factory gives no scene, and the texture cache has named the file).
+engine::Ref<engine::Sprite> picture(const char* name) {
+    return engine::required(engine::Sprite::create(name), name);
+}
+
 engine::Ref<engine::ColorLayer> makeRect(Color4 colour, float w, float h, Vec2 position) {
     engine::Ref<engine::ColorLayer> rect = engine::ColorLayer::create(colour, w, h);
     rect->setPosition(position);
@@ -60,7 +67,7 @@ engine::Ref<engine::ColorLayer> makeRect(Color4 colour, float w, float h, Vec2 p
 engine::Ref<engine::Menu> makeButtonMenu(const char* picture, Vec2 buttonPosition,
                                          std::function<void()> action, engine::ImageButton** out) {
     // The pressed look is the same picture tinted (100, 100, 100).
-    engine::Ref<engine::ImageButton> button = engine::ImageButton::create(picture);
+    engine::Ref<engine::ImageButton> button = engine::required(engine::ImageButton::create(picture), picture);
     button->setPosition(buttonPosition);
     if (action) {
         button->setCallback([action = std::move(action)](engine::ImageButton*) { action(); });
@@ -88,7 +95,7 @@ void GameLayer::buildScreen() {
         float y;
     } backdrops[] = {{"ground.png", bottomMargin}, {"sky.png", boardTop + 20.0f}, {"cloud.png", boardTop}};
     for (const auto& backdrop : backdrops) {
-        engine::Ref<engine::Sprite> sprite = engine::Sprite::create(backdrop.picture);
+        engine::Ref<engine::Sprite> sprite = picture(backdrop.picture);
         sprite->setAnchorPoint({0.0f, 0.0f});
         sprite->setPosition(0.0f, backdrop.y);
         addChild(sprite, 50);
@@ -96,7 +103,7 @@ void GameLayer::buildScreen() {
 
     // A plain picture, not a menu button: a menu would claim the press in the pause corner before
     // the layer's own listener, which is the one that acts on it.
-    engine::Ref<engine::Sprite> pause = engine::Sprite::create("pause_btn.png");
+    engine::Ref<engine::Sprite> pause = picture("pause_btn.png");
     pause->setAnchorPoint({0.5f, 0.5f});
     pause->setPosition(50.0f, visibleSize.height - 50.0f);
     pause->setVisible(false);
@@ -237,7 +244,7 @@ void GameLayer::buildCountdown() {
 void GameLayer::buildHowToPlay() {
     const float w = visibleSize.width;
 
-    engine::Ref<engine::Sprite> panel = engine::Sprite::create("how_to_play.png");
+    engine::Ref<engine::Sprite> panel = picture("how_to_play.png");
     panel->setAnchorPoint({0.5f, 0.0f});
     panel->setPosition(w / 2.0f, boardY + 20.0f);
     howToPlayPanel = panel.get();
@@ -250,7 +257,7 @@ void GameLayer::buildHowToPlay() {
 
     char picture[64];
     std::snprintf(picture, sizeof picture, "how_to_play_%d.png", mode);
-    engine::Ref<engine::Sprite> example = engine::Sprite::create(picture);
+    engine::Ref<engine::Sprite> example = ::picture(picture);
     example->setPosition(284.0f, 388.0f);
     panel->addChild(example, 1);
 

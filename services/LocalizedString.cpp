@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Device.h"
+#include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
 namespace {
@@ -90,6 +91,9 @@ void load(TextTable& texts) {
     const char* file = engine::Device::language() == "ja" ? "Localized_ja" : "Localized_en";
     const auto bytes = engine::Resources::readBytes(file);
     if (!bytes) {
+        // The game goes on: every text shows its key.
+        engine::DataFaults::report(file, std::string("texts: no ") + file +
+                                             " in the game data; texts show their keys");
         return;
     }
     // Exactly the file's bytes: the content is not assumed to end with a terminator.

@@ -1,5 +1,6 @@
 #include "engine/audio/SdlAudio.h"
 
+#include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
 #include <SDL.h>
@@ -8,6 +9,25 @@
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+
+// A sound of the game's data through `load` (music or effect); a missing or unreadable file is
+// a data fault, named once, and plays as silence.
+template <typename Load> auto loadSound(const std::string& file, Load load) -> decltype(load("")) {
+    const std::string path = Resources::fullPath(file);
+    if (path.empty()) {
+        DataFaults::report(file, "audio: no sound named " + file);
+        return nullptr;
+    }
+    auto* sound = load(path.c_str());
+    if (sound == nullptr) {
+        DataFaults::report(file, "audio: cannot decode " + file + ": " + Mix_GetError());
+    }
+    return sound;
+}
+
+} // namespace
 
 SdlAudio::SdlAudio(const std::string& driver) {
     if (!driver.empty()) {
@@ -53,6 +73,9 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         // Answer as a device would: a track that is not there does not play.
         musicFile_ = file;
         playing_ = Resources::exists(file);
+        if (!playing_) {
+            DataFaults::report(file, "audio: no sound named " + file);
+        }
         paused_ = false;
         looping_ = loop;
         return;
@@ -65,10 +88,7 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         Mix_FreeMusic(music_);
         music_ = nullptr;
         musicFile_ = file;
-        std::string path = Resources::fullPath(file);
-        if (!path.empty()) {
-            music_ = Mix_LoadMUS(path.c_str());
-        }
+        music_ = loadSound(file, [](const char* path) { return Mix_LoadMUS(path); });
     }
     if (music_ != nullptr && Mix_PlayMusic(music_, loop ? -1 : 0) == 0) {
         playing_ = true;
@@ -118,11 +138,7 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     if (it != effects_.end()) {
         return it->second;
     }
-    Mix_Chunk* chunk = nullptr;
-    std::string path = Resources::fullPath(file);
-    if (!path.empty()) {
-        chunk = Mix_LoadWAV(path.c_str());
-    }
+    Mix_Chunk* chunk = loadSound(file, [](const char* path) { return Mix_LoadWAV(path); });
     effects_.emplace(file, chunk);
     return chunk;
 }

@@ -42,7 +42,11 @@ void Director::runWithScene(Ref<Scene> scene) {
 }
 
 void Director::replaceScene(Ref<Scene> scene, float fadeSeconds) {
-    if (!scene || scene == running_) {
+    if (!scene) {
+        ++failedScenes_;
+        return;
+    }
+    if (scene == running_) {
         return;
     }
     if (outgoing_) {
@@ -168,6 +172,7 @@ void Director::reset() {
     fadeElapsed_ = 0.0f;
     dt_ = 0.0f;
     frames_ = 0;
+    failedScenes_ = 0;
     animating_ = true;
     ended_ = false;
 }

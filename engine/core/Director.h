@@ -40,6 +40,11 @@ public:
     /// Replaces the shown scene with `scene`, fading through black over `fadeSeconds` (see above).
     /// A fade already under way is finished first.
     void replaceScene(Ref<Scene> scene, float fadeSeconds = 0.0f);
+    /// How many scenes were asked for that could not be built: a null scene given to
+    /// `runWithScene` or `replaceScene` (a screen's factory gives null when its data is missing
+    /// or broken) leaves the shown scene as it is and counts here, so the host loop can show
+    /// what is wrong instead of the last picture or a black screen.
+    std::uint32_t failedScenes() const { return failedScenes_; }
     /// The shown scene (the incoming one during a fade), or null. Borrowed.
     Scene* runningScene() const { return running_.get(); }
     /// The scene fading out, or null.
@@ -101,6 +106,7 @@ private:
     float fadeElapsed_ = 0.0f;
     float dt_ = 0.0f;
     std::uint64_t frames_ = 0;
+    std::uint32_t failedScenes_ = 0;
     bool animating_ = true;
     bool ended_ = false;
 };

@@ -12,6 +12,15 @@ std::vector<std::string>& paths() {
     return list;
 }
 
+std::vector<std::string>* foundLog = nullptr;
+
+std::string found(std::string_view name, std::string path) {
+    if (foundLog != nullptr) {
+        foundLog->emplace_back(name);
+    }
+    return path;
+}
+
 bool isFile(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
@@ -33,15 +42,19 @@ const std::vector<std::string>& Resources::searchPaths() {
 std::string Resources::fullPath(std::string_view name) {
     std::filesystem::path n{std::string(name)};
     if (n.is_absolute()) {
-        return isFile(n) ? n.string() : std::string();
+        return isFile(n) ? found(name, n.string()) : std::string();
     }
     for (const std::string& folder : paths()) {
         std::filesystem::path p = std::filesystem::path(folder) / n;
         if (isFile(p)) {
-            return p.string();
+            return found(name, p.string());
         }
     }
     return {};
+}
+
+void Resources::logFoundNames(std::vector<std::string>* log) {
+    foundLog = log;
 }
 
 bool Resources::exists(std::string_view name) {

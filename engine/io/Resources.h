@@ -20,6 +20,9 @@ public:
     /// An absolute `name` is taken as it is when the file exists.
     static std::string fullPath(std::string_view name);
     static bool exists(std::string_view name);
+    /// While `found` is set, every name `fullPath` finds is added to it (tests gather the files a
+    /// screen reads this way). Null stops it.
+    static void logFoundNames(std::vector<std::string>* found);
     /// The whole file; nothing when it is missing or unreadable.
     static std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name);
     static std::optional<std::string> readText(std::string_view name);

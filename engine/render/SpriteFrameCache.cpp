@@ -1,11 +1,11 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include "engine/io/DataFaults.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Resources.h"
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -84,11 +84,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
     try {
         frames = readSheet(plistName);
     } catch (const PlistError& e) {
-        std::fprintf(stderr, "sprite sheet: %s\n", e.what());
+        DataFaults::report(plistName, std::string("sprite sheet: ") + e.what());
         return false;
     } catch (const SheetError& e) {
-        std::fprintf(stderr, "sprite sheet %.*s: %s\n", static_cast<int>(plistName.size()), plistName.data(),
-                     e.what());
+        DataFaults::report(plistName, "sprite sheet " + std::string(plistName) + ": " + e.what());
         return false;
     }
     for (auto& [name, frame] : frames) {

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/io/DataFaults.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,15 +21,15 @@ std::uint64_t nextSerial() {
 // Copies any SDL surface into tightly packed RGBA bytes (R first in memory).
 Ref<Texture> fromSurface(SDL_Surface* loaded, std::string_view sourceName) {
     if (!loaded) {
-        std::fprintf(stderr, "texture: cannot decode %.*s: %s\n", static_cast<int>(sourceName.size()),
-                     sourceName.data(), IMG_GetError());
+        DataFaults::report(sourceName,
+                           "texture: cannot decode " + std::string(sourceName) + ": " + IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        std::fprintf(stderr, "texture: cannot convert %.*s: %s\n", static_cast<int>(sourceName.size()),
-                     sourceName.data(), SDL_GetError());
+        DataFaults::report(sourceName,
+                           "texture: cannot convert " + std::string(sourceName) + ": " + SDL_GetError());
         return nullptr;
     }
     const int w = rgba->w;

@@ -1,8 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
-#include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -17,7 +18,7 @@ Texture* TextureCache::addImage(std::string_view name) {
     }
     auto bytes = Resources::readBytes(name);
     if (!bytes) {
-        std::fprintf(stderr, "texture: no picture named %.*s\n", static_cast<int>(name.size()), name.data());
+        DataFaults::report(name, "texture: no picture named " + std::string(name));
         return nullptr;
     }
     Ref<Texture> texture = Texture::decode(*bytes, name);

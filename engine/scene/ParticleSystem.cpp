@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/core/Random.h"
+#include "engine/io/DataFaults.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Resources.h"
 #include "engine/render/TextureCache.h"
@@ -81,7 +82,7 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view file) {
     try {
         return create(Config::fromPlist(Plist::load(file), file));
     } catch (const PlistError& e) {
-        std::fprintf(stderr, "particles: %s\n", e.what());
+        DataFaults::report(file, std::string("particles: ") + e.what());
         return nullptr;
     }
 }

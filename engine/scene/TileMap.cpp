@@ -1,6 +1,6 @@
 #include "engine/scene/TileMap.h"
 
-#include <cstdio>
+#include "engine/io/DataFaults.h"
 
 namespace engine {
 
@@ -8,7 +8,7 @@ Ref<TileMap> TileMap::create(std::string_view file) {
     try {
         return createOrThrow(file);
     } catch (const TmxError& e) {
-        std::fprintf(stderr, "tile map: %s\n", e.what());
+        DataFaults::report(file, std::string("tile map: ") + e.what());
         return nullptr;
     }
 }

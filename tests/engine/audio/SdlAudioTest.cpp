@@ -106,11 +106,14 @@ TEST_F(SdlAudioTest, NoDeviceSaysSoOnceAndKeepsStatesConsistent) {
         audio.preloadEffect(effect_);
         audio.playEffect(effect_);
         audio.playMusic("missing.ogg", true);
+        audio.playMusic("missing.ogg", true);
         EXPECT_FALSE(audio.isMusicPlaying());
     }
+    // One line for the device, one naming the missing track (once, however often it is asked for).
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("audio"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("audio: no output device"), std::string::npos) << err;
+    EXPECT_NE(err.find("audio: no sound named missing.ogg\n"), std::string::npos) << err;
 }
 
 TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
@@ -118,6 +121,7 @@ TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
     SdlAudio audio("dummy");
     ASSERT_TRUE(audio.hasDevice());
     audio.preloadEffect(effect_);
+    audio.playEffect((dir_ / "missing.wav").string());
     audio.playEffect((dir_ / "missing.wav").string());
     EXPECT_EQ(Mix_Playing(-1), 0);
     audio.playEffect(effect_);
@@ -129,7 +133,10 @@ TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
     EXPECT_FALSE(audio.isMusicPlaying());
     EXPECT_FALSE(audio.isMusicPaused());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Each missing file is named once.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "audio: no sound named " + (dir_ / "missing.wav").string() + "\naudio: no sound named " +
+                  (dir_ / "missing.ogg").string() + "\n");
 }
 
 } // namespace
