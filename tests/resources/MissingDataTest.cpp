@@ -234,6 +234,10 @@ TEST_P(MissingDataTest, EachFileTheScreenReadsIsNamedWhenMissingOrBroken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MissingDataTest, ::testing::ValuesIn(screenNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
