@@ -211,24 +211,45 @@ TEST_P(MissingDataTest, EachFileTheScreenReadsIsNamedWhenMissingOrBroken) {
     // The shared sheets are read by every screen's launch: the list is the screen's own.
     ASSERT_TRUE(read.count("tiles.plist")) << ::testing::PrintToString(read);
 
+    // Each picture, sheet, map or text file alone. The sounds, which the game can always do
+    // without, all at once: decoding every effect again for each one would take a minute.
+    std::vector<std::vector<std::string>> cases;
+    std::vector<std::string> sounds;
     for (const std::string& name : read) {
-        const bool sound = fs::path(name).extension() == ".ogg";
+        if (fs::path(name).extension() == ".ogg") {
+            sounds.push_back(name);
+        } else {
+            cases.push_back({name});
+        }
+    }
+    if (!sounds.empty()) {
+        cases.push_back(sounds);
+    }
+    for (const std::vector<std::string>& files : cases) {
+        const bool sound = fs::path(files.front()).extension() == ".ogg";
         // A broken text file is still a text file (every line not of the form "key" = "text";
         // is skipped), so it is taken away only.
-        const bool canBreak = fs::path(name).extension() != "";
+        const bool canBreak = fs::path(files.front()).extension() != "";
         for (const bool broken : {false, true}) {
             if (broken && !canBreak) {
                 continue;
             }
-            SCOPED_TRACE(name + (broken ? " broken" : " missing"));
-            broken ? data_->breakFile(name) : data_->remove(name);
+            SCOPED_TRACE(::testing::PrintToString(files) + (broken ? " broken" : " missing"));
+            for (const std::string& name : files) {
+                broken ? data_->breakFile(name) : data_->remove(name);
+            }
             const Outcome outcome = runInChild(screen, sound, work);
-            data_->restore(name);
+            for (const std::string& name : files) {
+                data_->restore(name);
+            }
             ASSERT_FALSE(outcome.crashed) << screen << " crashed (" << outcome.how << "):\n"
                                           << outcome.stderrText;
-            EXPECT_TRUE(faultNames(outcome, name))
-                << (outcome.built ? "built" : "not built") << ", with no line naming the file:\n"
-                << outcome.stderrText;
+            for (const std::string& name : files) {
+                EXPECT_TRUE(faultNames(outcome, name))
+                    << name << ": " << (outcome.built ? "built" : "not built")
+                    << ", with no line naming the file:\n"
+                    << outcome.stderrText;
+            }
         }
     }
 }
