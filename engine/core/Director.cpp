@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include "engine/render/TextureCache.h"
+
 #include "engine/core/FrameScratch.h"
 #include "engine/core/TimeTolerance.h"
 #include "engine/core/View.h"
@@ -77,6 +79,9 @@ void Director::finishFade() {
         old->cleanup();
     }
     events_.setBlocked(false);
+    // The old screen's pictures leave with it (the shared sheets stay: their frames hold them).
+    old = nullptr;
+    TextureCache::shared().removeUnused();
 }
 
 std::uint8_t Director::fadeBlackOpacity() const {

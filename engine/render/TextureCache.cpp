@@ -50,4 +50,8 @@ void TextureCache::removeAll() {
     textures_.clear();
 }
 
+std::size_t TextureCache::removeUnused() {
+    return std::erase_if(textures_, [](const auto& entry) { return entry.second->refCount() == 1; });
+}
+
 } // namespace engine

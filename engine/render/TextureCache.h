@@ -28,6 +28,11 @@ public:
     void remove(std::string_view name);
     /// Forgets every texture (those still held elsewhere live on).
     void removeAll();
+    /// Releases every texture nothing but the cache holds: no sprite, frame, tile layer or particle
+    /// system of any scene, and no sprite sheet's frames. The Director calls it when a scene has
+    /// gone, so a screen's pictures (and their copies on the GPU) leave with the screen. Returns
+    /// how many were released.
+    std::size_t removeUnused();
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -1,4 +1,8 @@
 #include "engine/render/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/render/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +25,35 @@ TEST(TextureCacheTest, LoadsAPictureOnceAndKeepsItsPixels) {
 
     TextureCache::shared().removeAll();
     EXPECT_EQ(TextureCache::shared().find("pic.png"), nullptr);
+}
+
+// A scene's pictures are released when the scene is replaced; a picture a sheet's frames or the new
+// scene still hold stays.
+TEST(TextureCacheTest, PicturesNoScreenHoldsAreReleasedWhenTheSceneGoes) {
+    test::TempResources files;
+    for (const char* name : {"old.png", "kept.png", "new.png"}) {
+        files.writePng(name, 2, 2, [](int, int) { return Color4{1, 2, 3, 255}; });
+    }
+    TextureCache::shared().removeAll();
+    Ref<Scene> first = Scene::create();
+    first->addChild(Sprite::create("old.png"));
+    first->addChild(Sprite::create("kept.png"));
+    Director::instance().runWithScene(first);
+    Director::instance().step(1.0f / 60.0f);
+    Ref<SpriteFrame> held =
+        SpriteFrame::createWithTexture(Ref<Texture>(TextureCache::shared().find("kept.png")));
+    first = nullptr;
+
+    Ref<Scene> second = Scene::create();
+    second->addChild(Sprite::create("new.png"));
+    Director::instance().replaceScene(second, 0.0f);
+    Director::instance().step(1.0f / 60.0f);
+
+    EXPECT_EQ(TextureCache::shared().find("old.png"), nullptr) << "only the cache held it";
+    EXPECT_NE(TextureCache::shared().find("kept.png"), nullptr) << "a frame holds it";
+    EXPECT_NE(TextureCache::shared().find("new.png"), nullptr) << "the running scene holds it";
+    Director::instance().reset();
+    TextureCache::shared().removeAll();
 }
 
 TEST(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndAreNotCached) {
