@@ -22,6 +22,8 @@ constexpr int kCollectCoinsTag = 2;
 constexpr int kOtherTag = 4;
 constexpr int kRecomTag = 6;
 constexpr int kTrackingTag = 8;
+// The widest a card's name may be inside the frame's border, points.
+constexpr float kCardNameWidth = 236.0f;
 
 struct PlayRow {
     const char* key;
@@ -147,7 +149,14 @@ void ScrollLayer::buildCards() {
         const engine::Size size = card->getContentSize();
 
         card->addChild(menu_parts::picture(entry[0], {0.5f, 0.5f}, {128.0f, 194.0f}), 0);
-        card->addChild(screenLabel(entry[1], 28.0f, menu_parts::kBlack, {0.5f, 0.5f}, {128.0f, 119.0f}), 1);
+        engine::Ref<engine::Label> name =
+            screenLabel(entry[1], 28.0f, menu_parts::kBlack, {0.5f, 0.5f}, {128.0f, 119.0f});
+        // A long name is narrowed to stay inside the card's frame.
+        const float nameW = name->getContentSize().width;
+        if (nameW > kCardNameWidth) {
+            name->setScale(kCardNameWidth / nameW);
+        }
+        card->addChild(name, 1);
         card->addChild(menu_parts::picture("app_button.png", {0.5f, 0.5f}, {128.0f, 50.0f}), 0);
         const struct {
             const char* text;

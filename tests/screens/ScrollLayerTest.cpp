@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ModalLayer.h"
 #include "services/Helper.h"
@@ -257,6 +258,30 @@ TEST_F(ScrollLayerTest, ThePointingArrowSwingsFiftyPointsRightAndBackEveryFiftyF
     finishFirstPlays();
     ScrollLayer* list = openList(0);
     EXPECT_EQ(list->getChildByTag(ScrollLayer::kArrowTag), nullptr);
+}
+
+TEST_F(ScrollLayerTest, CardsGoTwoToARowInCatalogueOrderWithTheirNamesInsideTheFrame) {
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        const std::vector<std::vector<std::string>> catalogue = Helper::getIconInfos();
+        ScrollLayer* list = openList(4);
+        ASSERT_EQ(list->rows.size(), catalogue.size());
+        for (std::size_t i = 0; i < list->rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            engine::Sprite* card = list->rows[i];
+            EXPECT_EQ(card->getTag(), static_cast<int>(i));
+            EXPECT_EQ(card->getPositionX(), (i % 2 == 0 ? 0.25f : 0.75f) * 590.0f);
+            if (i >= 2) {
+                EXPECT_EQ(card->getPositionY(), list->rows[i - 2]->getPositionY() - 304.0f);
+            }
+            engine::Label* name = findLabel(*card, catalogue[i][1]);
+            ASSERT_NE(name, nullptr);
+            const engine::Rect box = name->getBoundingBox();
+            EXPECT_GE(box.origin.x, 10.0f);
+            EXPECT_LE(box.origin.x + box.size.width, card->getContentSize().width - 10.0f);
+        }
+    }
 }
 
 TEST_F(ScrollLayerTest, TheMouseWheelScrollsTheListWithinItsEnds) {
