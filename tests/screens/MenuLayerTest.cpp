@@ -126,6 +126,25 @@ TEST_F(MenuLayerTest, TheTitleShareAndTrackingScreensAreReached) {
     }
 }
 
+TEST_F(MenuLayerTest, EveryModeShowsTheBannerAndHidesTheRectangleAsItOpens) {
+    finishFirstPlays();
+    for (int mode : {0, 4, 5}) {
+        SCOPED_TRACE(mode);
+        menuHost.clearCalls();
+        openMenu(mode);
+        // The ad operations the host saw (the banner's height, asked for the layout, aside).
+        std::vector<std::string> ads;
+        for (const std::string& name : menuHost.callNames()) {
+            if (name.ends_with("Ad") && name != "getFooterAdHeight") {
+                ads.push_back(name);
+            }
+        }
+        EXPECT_EQ(ads, (std::vector<std::string>{"showFooterAd", "hideRectangleAd", "retryLoadFooterAd",
+                                                 "retryLoadRewardAd"}));
+        EXPECT_EQ(audio().currentMusic(), "ogg/menu_bgm.ogg");
+    }
+}
+
 TEST_F(MenuLayerTest, TheNewAppsRowOpensItsStorePage) {
     finishFirstPlays();
     Helper::saveNewAppId("com.example.fresh");
