@@ -50,13 +50,7 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
     scrollbarSpan_ = Helper::getScrollbarUpSpan();
     knobH_ = Helper::getScrollKnobH();
 
-    if (Helper::isFirstPlay(0)) {
-        firstPlayPrompt = 0;
-    } else if (Helper::isFirstPlay(1)) {
-        firstPlayPrompt = 1;
-    } else {
-        firstPlayPrompt = -1;
-    }
+    firstPlayPrompt = ScrollLayer::firstPlayPrompt();
 
     modalOwner.dismissNow();
     leaving = false;

@@ -63,6 +63,9 @@ public:
     /// The arrow's back-and-forth movement.
     void update(float dt) override;
 
+    /// Which first-play prompt is due: 0 the puzzle was never played, else 1 the action stage was
+    /// never played, else -1. The list points its arrow at that row; the menu opens its prompt.
+    static int firstPlayPrompt();
     /// Shows the labels of an other-games card for its app's state: "Install" (tag 1) and the new
     /// badge (tag 4) while not installed, "GetCoins" (tag 2) until played, then "Play" (tag 3).
     static void showCardState(engine::Node* card, bool installed, bool played);

@@ -58,13 +58,15 @@ void ScrollLayer::addBadge(engine::Sprite* row, int count) {
     row->addChild(badge, 0);
 }
 
-void ScrollLayer::buildPlayRows() {
-    int prompt = -1;
+int ScrollLayer::firstPlayPrompt() {
     if (Helper::isFirstPlay(0)) {
-        prompt = 0;
-    } else if (Helper::isFirstPlay(1)) {
-        prompt = 1;
+        return 0;
     }
+    return Helper::isFirstPlay(1) ? 1 : -1;
+}
+
+void ScrollLayer::buildPlayRows() {
+    const int prompt = firstPlayPrompt();
 
     std::vector<PlayRow> play = {
         {"GameStart", kGameStartTag}, {"CollectCoins", kCollectCoinsTag}, {"OTHER", kOtherTag}};
