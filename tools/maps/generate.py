@@ -6,12 +6,14 @@ right, commands that put platforms, walls and coins place things relative to the
 moving it. Heights are in tiles above the current ground. The output is deterministic: the same
 source always gives byte-identical maps.
 
-Course commands (one per line, after a "stage N rows=R start=G" line; the map is as long
-as its course):
+Course commands (one per line, after a "stage N rows=R start=G [floor=F]" line; the map is as
+long as its course; floor=F lays a floor F tiles high under every column without ground of its
+own down to the bottom, so that a runner falling off a ledge or a cloud lands there):
   run N [c|C]          ground for N columns; c: a coin every other column, C: every column
   gap N [c]            N columns without ground; c: a trail of coins along a jump over it
   up K / down K        the ground level rises / falls by K tiles (the next run shows the step)
   depth D              ground from now on is D tiles thick (0: down to the map's bottom)
+  level H              the ground level becomes H tiles
   plank DX H L [c|C]   a one-way plank L long, H above ground, DX columns ahead; coins on it
   cloud DX H L [c|C]   the same as clouds
   brick DX H L [c|C]   a solid brick platform
@@ -31,6 +33,8 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 TILE = 32
+# The highest ground beside a pit that a runner standing on the pit's floor can still jump onto.
+PIT_ESCAPE = 5
 
 # Global tile ids (local id + 1) of tileset_with_padding.png, and their properties.
 GRASS_LEFT, GRASS, GRASS_RIGHT, DIRT, BRICK, STONE, BONUS, ICE = 1, 2, 3, 4, 5, 6, 7, 8
@@ -55,6 +59,8 @@ class Stage:
         self.coins = [[0] * cols for _ in range(rows)]
         self.decor = [[0] * cols for _ in range(rows)]
         self.ground = [None] * cols  # ground top per column (tiles from the bottom), None in a gap
+        self.solid_to_bottom = [False] * cols  # the column's ground reaches the map's bottom
+        self.floor_top = [None] * cols  # the top of the floor laid under a column without ground
 
     # Cells are addressed from the bottom (h = 0 is the map's lowest row).
     def put(self, grid, col, h, gid, keep=False):
@@ -76,6 +82,7 @@ class Stage:
             for h in range(bottom, self.level):
                 self.put(self.solid, col, h, DIRT)
             self.ground[col] = self.level
+            self.solid_to_bottom[col] = bottom == 0
             if coins == "C" or (coins == "c" and i % 2 == 1):
                 self.coin(col, self.level)
         self.x += n
@@ -112,20 +119,34 @@ class Stage:
         for k in range(h):
             self.put(self.solid, self.x + dx, self.level + k, STONE)
 
-    def finish(self):
+    def finish(self, floor):
+        # Ground that reaches the map's bottom must stay low enough to jump onto from a pit's
+        # floor (about 5.6 tiles): a deeper pit would keep the runner for the rest of the round.
+        for col in range(self.cols):
+            if self.solid_to_bottom[col] and self.ground[col] > PIT_ESCAPE:
+                sys.exit(f"stages.txt: stage {self.number}: ground {self.ground[col]} tiles high at column "
+                         f"{col} reaches the map's bottom: a pit beside it would trap the runner")
+        if floor:
+            for col in range(self.cols):
+                if not self.solid_to_bottom[col]:
+                    for h in range(floor):
+                        if self.solid[self.rows - 1 - h][col] == 0:
+                            self.put(self.solid, col, h, DIRT)
+                    if self.ground[col] is None or self.ground[col] > floor:
+                        self.floor_top[col] = floor
         # Grass on every ground column's top, with rounded ends beside gaps and steps.
         for col in range(self.cols):
-            top = self.ground[col]
-            if top is None or top == 0:
-                continue
-            left = self.ground[col - 1] if col > 0 else top
-            right = self.ground[col + 1] if col + 1 < self.cols else top
-            tile = GRASS
-            if left is None or left < top:
-                tile = GRASS_LEFT
-            elif right is None or right < top:
-                tile = GRASS_RIGHT
-            self.put(self.solid, col, top - 1, tile)
+            for top, tops in ((self.ground[col], self.ground), (self.floor_top[col], self.floor_top)):
+                if top is None or top == 0:
+                    continue
+                left = tops[col - 1] if col > 0 else top
+                right = tops[col + 1] if col + 1 < self.cols else top
+                tile = GRASS
+                if left is None or left < top:
+                    tile = GRASS_LEFT
+                elif right is None or right < top:
+                    tile = GRASS_RIGHT
+                self.put(self.solid, col, top - 1, tile)
 
     def tmx(self):
         def csv(grid):
@@ -166,6 +187,8 @@ def build(number, header, lines):
                 stage.level += num[0]
             elif op == "down":
                 stage.level -= num[0]
+            elif op == "level":
+                stage.level = num[0]
             elif op == "depth":
                 stage.depth = num[0]
             elif op == "plank":
@@ -197,7 +220,7 @@ def build(number, header, lines):
                 raise ValueError(f"unknown command '{op}'")
         except (ValueError, IndexError, TypeError) as error:
             sys.exit(f"stages.txt:{line_no}: stage {number}: {' '.join(words)}: {error}")
-    stage.finish()
+    stage.finish(int(fields.get("floor", 0)))
     return stage
 
 
