@@ -9,12 +9,15 @@
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // How far ahead (tiles) the bot looks for a gap, a wall or coins.
 constexpr int kLookAhead = 3;
+// Frames without progress to the right after which the bot jumps anyway.
+constexpr int kStuckFrames = 8;
 
 // The map cell (column, row from the top) of a point relative to the map; false outside it.
 bool cellOf(const CoinGetLayer& stage, float px, float py, int& column, int& row) {
@@ -149,7 +152,15 @@ std::vector<RunnerBot::Finger> RunnerBot::decide(const CoinGetLayer& stage) {
         fingers.push_back({Finger::Kind::Began, kRunFinger, {w / 2.0f, 100.0f}});
         runHeld_ = true;
     }
-    if (stage.jumpCount < stage.maxJumps && wantsJump(stage)) {
+    // A runner held right that has not moved on for a while is stuck at something: jump.
+    const float relX = stage.runner->getPositionX() - stage.map->getPositionX();
+    stuckFrames_ = relX > lastX_ + 0.5f ? 0 : stuckFrames_ + 1;
+    lastX_ = std::max(lastX_, relX);
+    if (stuckFrames_ > kStuckFrames) {
+        lastX_ = relX;
+    }
+    if (stage.jumpCount < stage.maxJumps && (wantsJump(stage) || stuckFrames_ > kStuckFrames)) {
+        stuckFrames_ = 0;
         tap(fingers, {w * 5.0f / 6.0f, 100.0f});
     }
     return fingers;

@@ -37,6 +37,8 @@ private:
     void tap(std::vector<Finger>& fingers, engine::Vec2 at);
 
     engine::Vec2 tapAt_;
+    float lastX_ = 0.0f;
+    int stuckFrames_ = 0;
     bool runHeld_ = false;
     bool tapHeld_ = false;
 };
