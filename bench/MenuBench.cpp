@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/ColorLayer.h"
 #include "screens/MenuLayer.h"
 #include "screens/ScrollLayer.h"
 
@@ -46,8 +47,8 @@ bool prepareEngine() {
     return ready;
 }
 
-// The other-games list shown and set coasting; null when the menu cannot be built.
-ScrollLayer* coastingList() {
+// The other-games menu shown; null when it cannot be built.
+MenuLayer* otherGamesMenu() {
     engine::Ref<engine::Scene> scene = MenuLayer::sceneWithInt(4, 0, 0, 0, 0);
     if (!scene) {
         return nullptr;
@@ -55,7 +56,21 @@ ScrollLayer* coastingList() {
     auto* menu = static_cast<MenuLayer*>(scene->children().front().get());
     engine::Director::instance().runWithScene(scene);
     engine::Director::instance().step(kFrameSeconds);
-    return menu->scrollLayer;
+    return menu;
+}
+
+// The menu's own per-frame work ran: its knob stands where the list's ratio puts it. The menu's
+// update runs before the list's inertia step in a frame, so the list is held still for one more
+// frame first.
+bool knobFollowsTheList(MenuLayer& menu) {
+    menu.scrollLayer->unschedule(&ScrollLayer::smoothScroll);
+    menu.scrollLayer->inertiaOn = false;
+    engine::Director::instance().scheduler().update(kFrameSeconds);
+    const float trackY = menu.scrollTrack->getPositionY();
+    const float travel = menu.scrollTrack->getContentSize().height - menu.scrollKnob->getContentSize().height;
+    const float expected = trackY + menu.scrollLayer->getScrollRatio() * travel;
+    const float knobY = menu.scrollKnob->getPositionY();
+    return knobY > expected - 0.01f && knobY < expected + 0.01f;
 }
 
 // A fresh fling from the top whenever the last one has died out; counts the flings.
@@ -75,11 +90,12 @@ void BM_MenuLogicWhileTheListCoasts(benchmark::State& state) {
         state.SkipWithError("no game data");
         return;
     }
-    ScrollLayer* list = coastingList();
-    if (list == nullptr || !list->scrollable) {
+    MenuLayer* menu = otherGamesMenu();
+    if (menu == nullptr || !menu->scrollLayer->scrollable) {
         state.SkipWithError("no scrollable other-games list");
         return;
     }
+    ScrollLayer* list = menu->scrollLayer;
     engine::Scheduler& scheduler = engine::Director::instance().scheduler();
     int flings = 0;
     for (auto _ : state) {
@@ -90,6 +106,8 @@ void BM_MenuLogicWhileTheListCoasts(benchmark::State& state) {
     // a fling every few frames would mean the inertia step did not run.
     if (state.iterations() > 1000 && flings * 60 > static_cast<long>(state.iterations())) {
         state.SkipWithError("the list did not coast");
+    } else if (!knobFollowsTheList(*menu)) {
+        state.SkipWithError("the menu's update did not run");
     }
     state.counters["frames_per_fling"] =
         static_cast<double>(state.iterations()) / static_cast<double>(flings > 0 ? flings : 1);
@@ -104,16 +122,20 @@ void BM_MenuFrameStepWhileTheListCoasts(benchmark::State& state) {
         state.SkipWithError("no game data");
         return;
     }
-    ScrollLayer* list = coastingList();
-    if (list == nullptr || !list->scrollable) {
+    MenuLayer* menu = otherGamesMenu();
+    if (menu == nullptr || !menu->scrollLayer->scrollable) {
         state.SkipWithError("no scrollable other-games list");
         return;
     }
+    ScrollLayer* list = menu->scrollLayer;
     engine::Director& director = engine::Director::instance();
     int flings = 0;
     for (auto _ : state) {
         keepCoasting(*list, flings);
         director.step(kFrameSeconds);
+    }
+    if (!knobFollowsTheList(*menu)) {
+        state.SkipWithError("the menu's update did not run");
     }
     state.counters["frames_per_fling"] =
         static_cast<double>(state.iterations()) / static_cast<double>(flings > 0 ? flings : 1);
