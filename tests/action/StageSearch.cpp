@@ -26,7 +26,7 @@ constexpr int kSwitchFrames[] = {4, 10, 18, 28, 40, 56};
 // When the jump left in the air is taken after walking off a ledge (frames after leaving it).
 constexpr int kAirJumpFrames[] = {0, 5, 12, 22};
 // Standing places closer than this (points, along the map) count as one.
-constexpr float kPlaceSpacing = 6.0f;
+constexpr float kPlaceSpacing = 12.0f;
 
 struct PlaceKey {
     int x;
