@@ -221,4 +221,36 @@ TEST_F(CoinGetLayerMovementTest, AHitThatCannotMoveTheCandidateDoesNotLowerTheMa
     EXPECT_EQ(stage->runner->vy, 0.0f);
 }
 
+TEST_F(CoinGetLayerMovementTest, TiltGivesASpeedThatFollowsTheReadingAndStopsAt300) {
+    CoinGetLayer* stage = stageOf(withGround(60));
+    ASSERT_NE(stage, nullptr);
+    stage->tiltMode = true;
+    const struct {
+        float tilt;
+        float speed; // after the step: 1000 x tilt + 0.3 x the speed before, within -300..300
+    } steps[] = {{0.1f, 100.0f}, {0.1f, 130.0f},   {0.1f, 139.0f},
+                 {1.0f, 300.0f}, {-0.2f, -110.0f}, {-1.0f, -300.0f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.tilt);
+        stage->tiltValue = s.tilt;
+        step(*stage);
+        EXPECT_FLOAT_EQ(stage->runner->vx, s.speed);
+    }
+}
+
+TEST_F(CoinGetLayerMovementTest, AReleasedTouchChangesTheSpeedNowAndTheMoveOneStepLater) {
+    CoinGetLayer* stage = stageOf(withGround(60));
+    ASSERT_NE(stage, nullptr);
+    stage->leftTouch = 1;
+    stage->rightTouch = 2;
+    step(*stage, 3);
+    const float x = stage->runner->getPositionX();
+    stage->leftTouch = CoinGetLayer::kNoTouch;
+    step(*stage);
+    EXPECT_EQ(stage->runner->vx, 300.0f);
+    EXPECT_EQ(stage->runner->getPositionX(), x) << "this step moved with the speed stored before";
+    step(*stage);
+    EXPECT_FLOAT_EQ(stage->runner->getPositionX(), x + 5.0f);
+}
+
 } // namespace
