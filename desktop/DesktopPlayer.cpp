@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -534,8 +535,9 @@ int DesktopPlayer::runWindow() {
             handle(event);
         }
         runDueSteps(secondsNow());
-        // Until the next step is due, sleep, waking for input.
-        const int waitMs = static_cast<int>(pacer_.secondsUntilNext(secondsNow()) * 1000.0);
+        // Until the next step is due, sleep, waking for input. Rounded up: with less than a
+        // millisecond to go a truncated wait of 0 would poll in a tight loop until the step.
+        const int waitMs = static_cast<int>(std::ceil(pacer_.secondsUntilNext(secondsNow()) * 1000.0));
         if (waitMs > 0 && director.isAnimating() && !done() && SDL_WaitEventTimeout(&event, waitMs) != 0) {
             handle(event);
         }
