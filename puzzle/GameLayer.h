@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/actions/Animation.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 namespace engine {
-class Animation;
 class ColorLayer;
 class Label;
 class Node;
