@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "screens/StoreNotice.h"
+
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/audio/AudioEngine.h"
@@ -130,6 +132,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     const auto& factory = firstSceneFactory();
     engine::Director::instance().runWithScene(factory ? factory() : defaultFirstScene());
+    // The player is told when the saved state cannot be written, over whatever screen is up.
+    StoreNotice::watch();
 
     AppPlatform::unscheduleAllLocalNotification();
     return true;

@@ -157,6 +157,8 @@ std::string uriPath(const std::string& path) {
 SettingsStore::SettingsStore(const std::string& path) : SettingsStore(path, Options{}) {}
 
 SettingsStore::SettingsStore(const std::string& path, Options options) : path_(path), options_(options) {
+    static std::uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     Fault fault = openReadWrite(options_.busyWaitMs);
     if (fault == Fault::Corrupt) {
         moveAside();

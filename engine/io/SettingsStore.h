@@ -86,6 +86,8 @@ public:
     bool retry();
 
     Status status() const { return status_; }
+    /// A number no other store of this run has, so a watcher can tell a reopened store apart.
+    std::uint64_t serial() const { return serial_; }
     /// Grows by one each time the store falls from Ok into a fault, so a watcher can tell a new
     /// fault from one it has already shown.
     std::uint32_t faultCount() const { return faultCount_; }
@@ -115,6 +117,7 @@ private:
     Options options_;
     sqlite3* db_ = nullptr; // read-write and set up, or null
     std::string lastError_; // what the last failed open said
+    std::uint64_t serial_ = 0;
     Status status_ = Status::Ok;
     std::uint32_t faultCount_ = 0;
     std::map<std::string, std::string, std::less<>> values_;

@@ -1,0 +1,92 @@
+#include "screens/StoreNotice.h"
+
+#include "engine/core/Director.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "screens/ModalLayer.h"
+#include "screens/ModalOwner.h"
+#include "services/LocalizedString.h"
+
+#include <cstdint>
+
+namespace {
+
+using Status = engine::SettingsStore::Status;
+
+// Above every screen's own dialogs and panels.
+constexpr int kNoticeZ = 3000;
+constexpr int kNoticeKind = 0;
+
+const char* messageFor(Status status) {
+    switch (status) {
+    case Status::Busy:
+        return LocalizedString("Save_Failed_Busy", "他のアプリが使用中のため保存できません");
+    case Status::ReadOnly:
+        return LocalizedString("Save_Failed_ReadOnly", "書き込めない場所のため保存できません");
+    case Status::Full:
+        return LocalizedString("Save_Failed_Full", "空き容量がないため保存できません");
+    case Status::Ok:
+    case Status::Unavailable:
+        break;
+    }
+    return LocalizedString("Save_Failed_Unavailable", "保存先を開けないため保存できません");
+}
+
+// The layer that holds the notice over the running scene, and grows, polls and shrinks it.
+class StoreNoticeLayer : public engine::Layer {
+public:
+    StoreNoticeLayer() : modals_(*this) {}
+    bool open(Status status) {
+        setName("StoreNotice");
+        return modals_.open(ModalLayer::create(kNoticeKind, LocalizedString("Save_Failed", "保存できません"),
+                                               messageFor(status), {"OK"}));
+    }
+
+private:
+    ModalOwner modals_;
+};
+
+// The store last looked at and how many of its faults have been told.
+struct Told {
+    std::uint64_t store = 0;
+    std::uint32_t faults = 0;
+};
+
+Told& told() {
+    static Told t;
+    return t;
+}
+
+} // namespace
+
+void StoreNotice::watch() {
+    engine::Director::instance().scheduler().schedule(
+        nullptr, [](float) { check(); }, 1.0f, "store_notice");
+}
+
+bool StoreNotice::check() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    if (told().store != store.serial()) {
+        told() = {store.serial(), 0};
+    }
+    if (store.status() != Status::Ok) {
+        store.retry();
+    }
+    if (store.status() == Status::Ok || store.faultCount() == told().faults) {
+        return false;
+    }
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
+    // During a scene fade the dialog would leave with the old scene; the next step tells it.
+    if (scene == nullptr || director.isTransitioning()) {
+        return false;
+    }
+    engine::Ref<StoreNoticeLayer> notice = engine::makeRef<StoreNoticeLayer>();
+    if (!notice->open(store.status())) {
+        return false;
+    }
+    scene->addChild(notice, kNoticeZ);
+    told().faults = store.faultCount();
+    return true;
+}
