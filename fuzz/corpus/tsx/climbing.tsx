@@ -1,0 +1,1 @@
+<tileset name="t" tilewidth="16" tileheight="16"><image source="../../x.png" width="16" height="16"/></tileset>

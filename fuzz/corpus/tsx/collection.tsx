@@ -1,0 +1,1 @@
+<tileset name="p" tilewidth="16" tileheight="16" tilecount="1"><tile id="0"><image source="tree.png" width="16" height="16"/></tile></tileset>

@@ -1,0 +1,1 @@
+<tileset name="t" tilewidth="16" tileheight="16" margin="65536" spacing="65536" columns="65536"><image source="tiles.png" width="65536" height="65536"/></tileset>

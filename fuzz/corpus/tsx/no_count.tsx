@@ -1,0 +1,1 @@
+<tileset name="t" tilewidth="16" tileheight="16" columns="2"><image source="tiles.png"/></tileset>

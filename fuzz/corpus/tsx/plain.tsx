@@ -1,0 +1,1 @@
+<tileset name="t" tilewidth="16" tileheight="16" tilecount="8" columns="4"><image source="tiles.png" width="64" height="32"/><tile id="2"><properties><property name="coin" value="1"/></properties></tile></tileset>

@@ -1,0 +1,1 @@
+<tileset name="t" tilewidth="32" tileheight="32" spacing="4" margin="2" tilecount="16" columns="4"><image source="tileset_with_padding.png" width="144" height="144"/></tileset>
