@@ -55,7 +55,11 @@ engine::Ref<engine::Scene> DataErrorScreen::scene() {
         details += faults[i].line + "\n";
     }
     if (faults.size() > kMaxLines) {
-        details += "(" + std::to_string(faults.size() - kMaxLines) + " more)\n";
+        // Appended piece by piece: "(" + text prepends into a string, which GCC 12's -O3 restrict
+        // check misreads inside std::string (the Release build failed on it).
+        details += '(';
+        details += std::to_string(faults.size() - kMaxLines);
+        details += " more)\n";
     }
     engine::Ref<engine::Label> lines = engine::Label::create(details, Helper::getFontToUse(), 20.0f,
                                                              {width, 0.0f}, engine::TextHAlignment::Left);
