@@ -34,7 +34,7 @@ done
 for t in $targets; do
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t.log" | grep -o '[0-9]*$' || echo "?")
     cov=$(grep -E '^#[0-9]+' "$work/$t.log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]*' || echo "cov: ?")
-    found=$(ls "$work/$t"-* 2>/dev/null | wc -l)
+    found=$(find "$work" -maxdepth 1 -name "$t-*" | wc -l)
     echo "$t: $runs executions, $cov, $found finding(s)"
 done
 exit $status
