@@ -31,7 +31,7 @@ class Sprite;
 /// them directly, as do the tests. Everything here runs on the engine's main thread.
 ///
 /// The work is split by topic: GameLayer.cpp builds the board, GameLayerScreen.cpp the screen around
-/// it, GameLayerGroups.cpp finds groups, GameLayerTouch.cpp takes the finger, GameLayerSpecials.cpp
+/// it, GameLayerGroups.cpp finds groups, GameLayerTouch.cpp takes the finger, GameLayerEffects.cpp
 /// sets off the special tiles and the row runner, and GameLayerRound.cpp / GameLayerMoves.cpp run
 /// the round frame by frame.
 class GameLayer : public engine::Layer, public Screen {
@@ -224,7 +224,7 @@ private:
     void arriveFromFall(TileSprite* tile, int storedKey);
     void refillColumn(int col, int targetRow);
     void cutMoveShort(TileSprite* tile, int storedKey);
-    // Effects (GameLayerSpecials.cpp).
+    // Effects (GameLayerEffects.cpp).
     void applyEffects(TileSprite* tile, int row, int col);
     void clearByEffect(TileSprite* tile, int key);
     void startRunner();

@@ -269,7 +269,7 @@ TEST_F(GameLayerRoundTest, PassingACoinStepStartsTheRunnerOnceAndItClearsItsRow)
     EXPECT_EQ(board->runner->getPosition(), board->runnerHome);
 }
 
-TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithSpecialsLeftAndWorksOnce) {
+TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithBombsAndLightningLeftAndWorksOnce) {
     GameLayer* board = startRound(0, {5});
     layOut(*board);
     place(*board, 1, 1, board::kBomb);

@@ -13,7 +13,7 @@ namespace {
 
 using Cells = std::set<std::pair<int, int>>;
 
-class GameLayerSpecialsTest : public RoundFixture {
+class GameLayerEffectsTest : public RoundFixture {
 protected:
     // The visible cells whose tiles are erasing.
     static Cells erasing(const GameLayer& board) {
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(GameLayerSpecialsTest, BombsClearTheirBlastInTheNextCheckPass) {
+TEST_F(GameLayerEffectsTest, BombsClearTheirBlastInTheNextCheckPass) {
     Cells red;
     for (int col = 1; col <= 5; ++col) {
         for (int row = 1; row <= 5; ++row) {
@@ -85,7 +85,7 @@ TEST_F(GameLayerSpecialsTest, BombsClearTheirBlastInTheNextCheckPass) {
     }
 }
 
-TEST_F(GameLayerSpecialsTest, LightningStrikesItsColumnOrTheRedLightningsThree) {
+TEST_F(GameLayerEffectsTest, LightningStrikesItsColumnOrTheRedLightningsThree) {
     const struct {
         std::vector<int> items;
         int col;
@@ -124,7 +124,7 @@ TEST_F(GameLayerSpecialsTest, LightningStrikesItsColumnOrTheRedLightningsThree) 
     }
 }
 
-TEST_F(GameLayerSpecialsTest, ColourBombOfAnAbsentColourClearsOnlyItselfAndNoCombo) {
+TEST_F(GameLayerEffectsTest, ColourBombOfAnAbsentColourClearsOnlyItselfAndNoCombo) {
     GameLayer* board = startRound();
     // The colour the bomb will draw, read from a copy of the seeded sequence.
     engine::Random::seed(99);
@@ -163,7 +163,7 @@ TEST_F(GameLayerSpecialsTest, ColourBombOfAnAbsentColourClearsOnlyItselfAndNoCom
     EXPECT_EQ(erasing(*board), coloured);
 }
 
-TEST_F(GameLayerSpecialsTest, RedRunnerNeverPicksTheTopRowAndClearsTwoRows) {
+TEST_F(GameLayerEffectsTest, RedRunnerNeverPicksTheTopRowAndClearsTwoRows) {
     GameLayer* board = startRound(0, {7});
     std::set<int> rows;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -202,7 +202,7 @@ TEST_F(GameLayerSpecialsTest, RedRunnerNeverPicksTheTopRowAndClearsTwoRows) {
     EXPECT_EQ(board->rowFlash->getContentSize().height, 176.0f);
 }
 
-TEST_F(GameLayerSpecialsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns) {
+TEST_F(GameLayerEffectsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns) {
     GameLayer* board = startRound();
     layOut(*board);
     board->runnerComing = true;
