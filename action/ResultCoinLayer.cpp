@@ -181,14 +181,7 @@ bool ResultCoinLayer::onTouchBegan(const engine::Touch& touch) {
     if (done && at.y > Helper::getHeaderH()) {
         // Cleared first: a second touch during the fade must not start another scene change.
         done = false;
-        AdControl::hideRectangleAd();
-        AdControl::showFooterAd();
-        if (Helper::canShowInterstitialAdByTime()) {
-            AdControl::showInterstitialAd();
-        }
-        AdControl::loadRectangleAd();
-        Helper::playButton();
-        replaceWithMainMenu();
+        leaveResultForMainMenu();
     }
     return true;
 }

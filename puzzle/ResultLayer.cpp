@@ -396,14 +396,7 @@ bool ResultLayer::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 p = Helper::locationFromTouch(touch);
     if (finished && p.y > Helper::getHeaderH()) {
         finished = false;
-        AdControl::hideRectangleAd();
-        AdControl::showFooterAd();
-        if (Helper::canShowInterstitialAdByTime()) {
-            AdControl::showInterstitialAd();
-        }
-        AdControl::loadRectangleAd();
-        Helper::playButton();
-        replaceWithMainMenu();
+        leaveResultForMainMenu();
     }
     return true;
 }

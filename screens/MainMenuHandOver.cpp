@@ -1,7 +1,9 @@
 #include "screens/MainMenuHandOver.h"
 
+#include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
 #include "screens/MenuLayer.h"
+#include "services/Helper.h"
 
 #include <cstdio>
 
@@ -19,4 +21,15 @@ bool replaceWithMainMenu() {
     }
     engine::Director::instance().replaceScene(menu, kFadeSeconds);
     return true;
+}
+
+bool leaveResultForMainMenu() {
+    AdControl::hideRectangleAd();
+    AdControl::showFooterAd();
+    if (Helper::canShowInterstitialAdByTime()) {
+        AdControl::showInterstitialAd();
+    }
+    AdControl::loadRectangleAd();
+    Helper::playButton();
+    return replaceWithMainMenu();
 }

@@ -4,3 +4,8 @@
 /// under the 0.3 s fade through black: the way back from item selection, the puzzle result and the
 /// pause panel. False (and nothing changes) when the menu cannot be built.
 bool replaceWithMainMenu();
+
+/// A result screen's way back once its count-up is over: the rectangle ad gives way to the footer
+/// banner, an interstitial is shown when the pacing allows, the next rectangle is loaded, the
+/// button sound plays and the main menu replaces the screen (`replaceWithMainMenu`).
+bool leaveResultForMainMenu();
