@@ -219,14 +219,20 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     if (handle && handle->owner() == context_.get()) {
         return handle->texture();
     }
+    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    if (pixels.empty()) {
+        return nullptr;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture->width(), texture->height());
     if (!t) {
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->width() * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), texture->width() * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     texture->setRendererHandle(std::make_unique<SdlTextureHandle>(context_, t));
+    // The driver has its own copy now; a picture from a file can be decoded again if ever needed.
+    texture->releasePixels();
     ++uploads_;
     return t;
 }

@@ -28,7 +28,8 @@ namespace engine {
 /// still shows it, and the caller need only wait for the next step instead of presenting.
 ///
 /// Textures get their GPU copy on first use; it lives with the `Texture` (released when the
-/// texture dies) and is made again if another renderer draws the texture. Main thread only.
+/// texture dies) and is made again if another renderer draws the texture. Once copied, a picture
+/// decoded from a file frees its decoded pixels (`Texture::releasePixels`). Main thread only.
 class SdlRenderer : public Renderer {
 public:
     /// A renderer with no display: SDL's offscreen video driver and a hidden `framePixels` window,

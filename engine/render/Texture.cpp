@@ -18,22 +18,28 @@ std::uint64_t nextSerial() {
     return ++last;
 }
 
-// Copies any SDL surface into tightly packed RGBA bytes (R first in memory).
-Ref<Texture> fromSurface(SDL_Surface* loaded, std::string_view sourceName) {
+// Copies any SDL surface into tightly packed RGBA bytes (R first in memory), freeing it. Empty,
+// after reporting the fault, when it cannot.
+std::vector<std::uint8_t> rgbaPixels(SDL_Surface* loaded, std::string_view sourceName, int& w, int& h) {
     if (!loaded) {
         DataFaults::report(sourceName,
                            "texture: cannot decode " + std::string(sourceName) + ": " + IMG_GetError());
-        return nullptr;
+        return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Pictures with an alpha channel decode as RGBA already: no converted copy is needed.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != loaded) {
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         DataFaults::report(sourceName,
                            "texture: cannot convert " + std::string(sourceName) + ": " + SDL_GetError());
-        return nullptr;
+        return {};
     }
-    const int w = rgba->w;
-    const int h = rgba->h;
+    w = rgba->w;
+    h = rgba->h;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -43,7 +49,13 @@ Ref<Texture> fromSurface(SDL_Surface* loaded, std::string_view sourceName) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return Texture::create(w, h, std::move(bytes));
+    return bytes;
+}
+
+std::vector<std::uint8_t> decodeBytes(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName,
+                                      int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
+    return rgbaPixels(rw ? IMG_Load_RW(rw, 1) : nullptr, sourceName, w, h);
 }
 
 } // namespace
@@ -57,12 +69,23 @@ Ref<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> rg
 }
 
 Ref<Texture> Texture::loadFile(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()), path);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> pixels = rgbaPixels(IMG_Load(path.c_str()), path, w, h);
+    return pixels.empty() ? nullptr : create(w, h, std::move(pixels));
 }
 
-Ref<Texture> Texture::decode(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName) {
-    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, sourceName);
+Ref<Texture> Texture::decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName) {
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint8_t> pixels = decodeBytes(fileBytes, sourceName, w, h);
+    Ref<Texture> texture = pixels.empty() ? nullptr : create(w, h, std::move(pixels));
+    if (texture) {
+        texture->fileBytes_ = std::move(fileBytes);
+        texture->fileBytes_.shrink_to_fit();
+        texture->sourceName_ = sourceName;
+    }
+    return texture;
 }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
@@ -70,11 +93,34 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 Texture::~Texture() = default;
 
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (pixels_.empty() && !fileBytes_.empty()) {
+        int w = 0;
+        int h = 0;
+        pixels_ = decodeBytes(fileBytes_, sourceName_, w, h);
+        if (w != width_ || h != height_) {
+            pixels_.clear();
+        }
+    }
+    return pixels_;
+}
+
+bool Texture::releasePixels() const {
+    if (fileBytes_.empty() || pixels_.empty()) {
+        return false;
+    }
+    // Worked out while the pixels are here: renderers ask on every frame.
+    isOpaque();
+    std::vector<std::uint8_t>().swap(pixels_);
+    return true;
+}
+
 bool Texture::isOpaque() const {
     if (opaque_ < 0) {
         opaque_ = 1;
-        for (std::size_t i = 3; i < pixels_.size(); i += 4) {
-            if (pixels_[i] != 255) {
+        const std::vector<std::uint8_t>& px = pixels();
+        for (std::size_t i = 3; i < px.size(); i += 4) {
+            if (px[i] != 255) {
                 opaque_ = 0;
                 break;
             }
@@ -87,8 +133,12 @@ Color4 Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {0, 0, 0, 0};
     }
+    const std::vector<std::uint8_t>& px = pixels();
+    if (px.empty()) {
+        return {0, 0, 0, 0};
+    }
     const std::uint8_t* p =
-        pixels_.data() +
+        px.data() +
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return {p[0], p[1], p[2], p[3]};
 }

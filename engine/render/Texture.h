@@ -17,7 +17,9 @@ namespace engine {
 ///
 /// A texture needs no renderer: it can be loaded, measured and read in tests. A renderer that
 /// draws it attaches a private handle (its GPU copy) on first use; the handle is released with the
-/// texture. Main thread only.
+/// texture. A picture decoded from a file keeps the file's bytes (a PNG is a few per cent of its
+/// pixels), so a renderer that has its own copy can free the decoded pixels (`releasePixels`);
+/// they are decoded again from those bytes whenever they are asked for. Main thread only.
 class Texture : public RefCounted {
 public:
     /// The renderer's own copy of the pixels. Renderers derive from this; the texture owns it.
@@ -30,9 +32,9 @@ public:
     /// first). Null when the sizes do not agree or are not positive.
     static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
     /// Decodes a picture file (PNG, through SDL2_image) at `path`, or from the bytes of an
-    /// already read file. Null, after one line on stderr, when it cannot be decoded.
+    /// already read file (kept, see above). Null, after one line on stderr, when it cannot be decoded.
     static Ref<Texture> loadFile(const std::string& path);
-    static Ref<Texture> decode(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName);
+    static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
 
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;
@@ -41,7 +43,9 @@ public:
     int height() const { return height_; }
     /// The size in pixels (one design point shows one pixel at design scale).
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// The pixels, decoded again first if they were released; empty only if that fails (then one
+    /// line on stderr).
+    const std::vector<std::uint8_t>& pixels() const;
     /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
     Color4 pixelAt(int x, int y) const;
     /// Whether every pixel is fully opaque (worked out on the first call and kept: the pixels
@@ -51,6 +55,12 @@ public:
     /// from one it drew before even when the new one reuses a freed one's address.
     std::uint64_t serial() const { return serial_; }
 
+    /// For renderers that hold their own copy: frees the decoded pixels when they can be decoded
+    /// again (a picture decoded from file bytes). Returns whether it freed them.
+    bool releasePixels() const;
+    /// Whether the decoded pixels are in memory now.
+    bool holdsPixels() const { return !pixels_.empty(); }
+
     /// For renderers only: the handle attached by the renderer that drew this texture last, or
     /// null. Setting a new one releases the old one.
     Handle* rendererHandle() const { return handle_.get(); }
@@ -59,7 +69,11 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    // Mutable: releasing and decoding again change where the pixels are, never what they are.
+    mutable std::vector<std::uint8_t> pixels_;
+    // The picture file's bytes and name when decoded from a file (empty otherwise).
+    std::vector<std::uint8_t> fileBytes_;
+    std::string sourceName_;
     std::uint64_t serial_;
     // -1 not worked out yet, else 0 or 1.
     mutable std::int8_t opaque_ = -1;

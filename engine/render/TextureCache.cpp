@@ -21,7 +21,7 @@ Texture* TextureCache::addImage(std::string_view name) {
         DataFaults::report(name, "texture: no picture named " + std::string(name));
         return nullptr;
     }
-    Ref<Texture> texture = Texture::decode(*bytes, name);
+    Ref<Texture> texture = Texture::decode(std::move(*bytes), name);
     if (!texture) {
         return nullptr;
     }

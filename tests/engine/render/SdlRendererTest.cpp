@@ -156,6 +156,16 @@ TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
     draw(*root);
     draw(*root);
     EXPECT_EQ(renderer->textureUploads(), 1u);
+    // Once on the GPU a picture from a file lets its decoded pixels go; read, they come back.
+    const Texture* picture = TextureCache::shared().find("halves.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_EQ(picture->pixelAt(7, 3), kGreen);
+    picture->releasePixels();
+    // Pixels made in memory have nothing to be decoded again from: they stay.
+    Ref<Texture> made = Texture::create(1, 1, {1, 2, 3, 255});
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_EQ(made->pixelAt(0, 0), Color4(1, 2, 3, 255));
 
     // The texture outlives this renderer; the next one makes its own copy and draws it.
     renderer = SdlRenderer::createHeadless({200.0f, 400.0f});
@@ -163,6 +173,7 @@ TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
     draw(*root);
     EXPECT_EQ(renderer->textureUploads(), 1u);
     EXPECT_TRUE(near(at(72.0f, 75.0f), kRed));
+    EXPECT_TRUE(near(at(78.0f, 75.0f), kGreen));
 
     // A texture that dies releases its copy; drawing goes on with the others.
     root->removeAllChildren();
