@@ -20,11 +20,21 @@ template <typename T> T* adopt(engine::Node& parent, engine::Ref<T> node) {
     return borrowed;
 }
 
-engine::Label* addLabel(engine::Node& parent, const char* text, float size) {
-    engine::Ref<engine::Label> label = engine::Label::create(text, Helper::getFontToUse(), size);
-    label->setHorizontalAlignment(engine::TextHAlignment::Center);
-    return adopt(parent, std::move(label));
+// The label in `slot`, made the first time it is needed: a placeholder never shown costs no
+// opened font.
+engine::Label& labelIn(engine::Label*& slot, engine::Node& parent, const char* text, float size,
+                       engine::Color3 colour = {255, 255, 255}) {
+    if (slot == nullptr) {
+        engine::Ref<engine::Label> label = engine::Label::create(text, Helper::getFontToUse(), size);
+        label->setHorizontalAlignment(engine::TextHAlignment::Center);
+        label->setColor(colour);
+        slot = adopt(parent, std::move(label));
+    }
+    return *slot;
 }
+
+constexpr engine::Color3 kTitleColour{30, 30, 40};
+constexpr engine::Color3 kBodyColour{60, 60, 70};
 
 void place(engine::ColorLayer& layer, const engine::Rect& rect) {
     layer.setPosition(rect.origin);
@@ -46,21 +56,19 @@ std::string secondsLeft(double limit, double seconds) {
 DesktopOverlay::DesktopOverlay(const DesktopHost& host, engine::Renderer* inner)
     : host_(host), inner_(inner), root_(engine::Node::create()) {
     using engine::Color4;
+    // The labels are made when their placeholder first shows (labelIn).
     banner_ = adopt(*root_, engine::ColorLayer::create(Color4(48, 48, 56, 235), 1.0f, 1.0f));
-    bannerLabel_ = addLabel(*banner_, "Ad banner", kTextSize);
     rectangle_ = adopt(*root_, engine::ColorLayer::create(Color4(70, 80, 110, 235), 1.0f, 1.0f));
-    rectangleLabel_ = addLabel(*rectangle_, "Ad rectangle", kTextSize);
     // The dimmer and the panel are siblings: a child would take on the dimmer's translucency.
     modal_ = adopt(*root_, engine::Node::create());
     dim_ = adopt(*modal_, engine::ColorLayer::create(Color4(0, 0, 0, 190), 1.0f, 1.0f));
     panel_ = adopt(*modal_, engine::ColorLayer::create(Color4(245, 245, 250, 255), 1.0f, 1.0f));
-    panelTitle_ = addLabel(*panel_, "", kTitleSize);
-    panelTitle_->setColor({30, 30, 40});
-    panelBody_ = addLabel(*panel_, "", kTextSize);
-    panelBody_->setColor({60, 60, 70});
-    progress_ = adopt(*panel_, engine::ColorLayer::create(Color4(240, 170, 30, 255), 1.0f, kProgressHeight));
+    // Over the panel's labels, whenever they are made.
+    engine::Ref<engine::ColorLayer> progress =
+        engine::ColorLayer::create(Color4(240, 170, 30, 255), 1.0f, kProgressHeight);
+    progress_ = progress.get();
+    panel_->addChild(std::move(progress), 1);
     toast_ = adopt(*root_, engine::ColorLayer::create(Color4(20, 20, 20, 220), 1.0f, 1.0f));
-    toastLabel_ = addLabel(*toast_, "", kTextSize);
 }
 
 void DesktopOverlay::render(const engine::DrawList& list) {
@@ -81,11 +89,15 @@ void DesktopOverlay::layout() {
 
     banner_->setVisible(host_.isBannerShown());
     place(*banner_, host_.bannerRect());
-    centre(*bannerLabel_, *banner_);
+    if (host_.isBannerShown()) {
+        centre(labelIn(bannerLabel_, *banner_, "Ad banner", kTextSize), *banner_);
+    }
 
     rectangle_->setVisible(host_.isRectangleShown());
     place(*rectangle_, host_.rectangleRect());
-    centre(*rectangleLabel_, *rectangle_);
+    if (host_.isRectangleShown()) {
+        centre(labelIn(rectangleLabel_, *rectangle_, "Ad rectangle", kTextSize), *rectangle_);
+    }
 
     // The dimmer covers the whole design area; it is laid over the bars as well, though the
     // renderer clips them away (they are black already).
@@ -99,12 +111,16 @@ void DesktopOverlay::layout() {
     updatePanel();
 
     toast_->setVisible(!host_.toast().empty());
-    toastLabel_->setString(host_.toast());
-    const engine::Size text = toastLabel_->getContentSize();
+    if (host_.toast().empty() && toastLabel_ == nullptr) {
+        return;
+    }
+    engine::Label& toastLabel = labelIn(toastLabel_, *toast_, "", kTextSize);
+    toastLabel.setString(host_.toast());
+    const engine::Size text = toastLabel.getContentSize();
     const float above = host_.isBannerShown() ? host_.bannerRect().maxY() : 0.0f;
     place(*toast_, {(design.width - text.width) * 0.5f - 24.0f, above + 60.0f, text.width + 48.0f,
                     text.height + 24.0f});
-    centre(*toastLabel_, *toast_);
+    centre(toastLabel, *toast_);
 }
 
 void DesktopOverlay::updatePanel() {
@@ -114,6 +130,8 @@ void DesktopOverlay::updatePanel() {
         return;
     }
     const double seconds = host_.modalSeconds();
+    labelIn(panelTitle_, *panel_, "", kTitleSize, kTitleColour);
+    labelIn(panelBody_, *panel_, "", kTextSize, kBodyColour);
     switch (*modal) {
     case DesktopHost::Modal::Interstitial:
         panelTitle_->setString("Interstitial ad");

@@ -28,7 +28,7 @@ public:
     /// The game's list with the overlay on top, as last handed to the renderer.
     const engine::DrawList& lastFrame() const { return frame_; }
 
-    /// The overlay's nodes, for tests. Borrowed.
+    /// The overlay's labels, for tests. Borrowed; null until their placeholder has first been drawn.
     engine::Label* bannerLabel() const { return bannerLabel_; }
     engine::Label* panelTitle() const { return panelTitle_; }
     engine::Label* panelBody() const { return panelBody_; }

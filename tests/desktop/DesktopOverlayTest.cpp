@@ -60,6 +60,7 @@ protected:
 TEST_F(DesktopOverlayTest, BannerCoversTheBottomOnlyWhileShown) {
     // The banner is 91 pixels high on a 1136-pixel frame.
     EXPECT_EQ(redAt(5, 1130), 255);
+    EXPECT_EQ(overlay->bannerLabel(), nullptr) << "a placeholder never shown opens no font";
     AdControl::showFooterAd();
     EXPECT_LT(redAt(5, 1130), 80);
     EXPECT_LT(redAt(5, 1136 - 89), 80);
