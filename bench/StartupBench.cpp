@@ -9,6 +9,11 @@
 // The caches a fresh process would not have (textures, sprite frames, fonts, the text table) are
 // emptied between iterations, so every iteration loads what a real start loads.
 //
+// Both programs run with the process settings the player's own main sets before any driver starts
+// (DesktopPlayer::setProcessDefaults: two threads for Mesa's software rasteriser unless
+// LP_NUM_THREADS is set already), so each is timed as a real player's process would run it and
+// both alike.
+//
 // The figures to read are the ratios printed at the end: each the player's median beside the bare
 // program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
 // time (steadier on a busy machine, where the wall clock also counts waiting for the processor and
@@ -28,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -193,6 +199,8 @@ BENCHMARK(BM_PlayerToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 
 int main(int argc, char** argv) {
+    DesktopPlayer::setProcessDefaults();
+    std::printf("LP_NUM_THREADS=%s for both programs\n", std::getenv("LP_NUM_THREADS"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -137,6 +137,14 @@ DesktopPlayer::~DesktopPlayer() {
     }
 }
 
+void DesktopPlayer::setProcessDefaults() {
+    // Mesa's software GL rasteriser (llvmpipe, what draws where there is no GPU) starts a thread
+    // per core, and for frames of this size handing the work round costs more than it saves: on a
+    // 15-core machine a round in play took 17.3 ms of CPU a frame with every thread and 10.6 ms
+    // with two, at the same 60 frames/s. A value the user set is kept; GPU drivers ignore it.
+    setenv("LP_NUM_THREADS", "2", 0);
+}
+
 std::string DesktopPlayer::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore a relative XDG_DATA_HOME.
@@ -910,8 +918,8 @@ void DesktopPlayer::printSummary() const {
                 engine::View::shared().frameSize().height, engine::View::shared().designSize().width,
                 engine::View::shared().designSize().height);
     if (renderer_ != nullptr) {
-        std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n", renderer_->framesDrawn(),
-                    renderer_->framesSkipped());
+        std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n",
+                    renderer_->framesDrawn(), renderer_->framesSkipped());
     }
     std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
                 host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",

@@ -70,6 +70,9 @@ public:
     static std::string defaultDataDir();
     /// The player's version, as --version prints it.
     static const char* version();
+    /// Sets what the player's process runs with before any driver starts (call it first thing in
+    /// main): Mesa's software GL rasteriser gets two threads unless the user chose a number.
+    static void setProcessDefaults();
 
 private:
     bool setUpResources();

@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
         std::printf("coincascade %s\n", DesktopPlayer::version());
         return 0;
     }
-    // Mesa's software GL rasteriser (llvmpipe, what draws where there is no GPU) starts a thread
-    // per core, and for frames of this size handing the work round costs more than it saves: on a
-    // 15-core machine a round in play took 17.3 ms of CPU a frame with every thread and 10.6 ms
-    // with two, at the same 60 frames/s. A value the user set is kept; GPU drivers ignore it.
-    setenv("LP_NUM_THREADS", "2", 0);
+    DesktopPlayer::setProcessDefaults();
     if (options.replay.empty()) {
         DesktopPlayer player(std::move(options));
         return player.start() ? player.run() : 1;
