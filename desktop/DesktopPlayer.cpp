@@ -23,6 +23,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/BotCatalogue.h"
+#include "screens/DefaultLayer.h"
 #include "screens/SceneCatalogue.h"
 
 #include <SDL_image.h>
@@ -302,8 +303,15 @@ bool DesktopPlayer::start() {
         recording_.emplace();
         recording_->args = options_.args;
     }
+    if (!setUpResources()) {
+        return false;
+    }
+    // The startup screen's picture decodes on a worker while the display and the store start.
+    if (directScene().empty()) {
+        DefaultLayer::prefetchPicture();
+    }
     // The display first: a player that cannot show anything leaves no data folder behind.
-    if (!setUpResources() || !setUpWindow()) {
+    if (!setUpWindow()) {
         return false;
     }
     // A headless run is a test or a screenshot: unless told otherwise it leaves the player's real
@@ -378,16 +386,22 @@ bool DesktopPlayer::start() {
     return true;
 }
 
+std::string DesktopPlayer::directScene() const {
+    const PlayerOptions& o = options_;
+    // A mode or items alone open the puzzle board; a menu mode alone the menu.
+    if (o.scene.empty() && (o.mode || !o.items.empty())) {
+        return "puzzle";
+    }
+    if (o.scene.empty() && o.menuMode) {
+        return "menu";
+    }
+    return o.scene;
+}
+
 void DesktopPlayer::launch() {
     // The app's own launch decides the first screen unless the command line opens one directly.
     const PlayerOptions& o = options_;
-    // A mode or items alone open the puzzle board; a menu mode alone the menu.
-    std::string scene = o.scene;
-    if (scene.empty() && (o.mode || !o.items.empty())) {
-        scene = "puzzle";
-    } else if (scene.empty() && o.menuMode) {
-        scene = "menu";
-    }
+    const std::string scene = directScene();
     if (!scene.empty()) {
         SceneArgs args;
         args.mode = o.mode.value_or(0);

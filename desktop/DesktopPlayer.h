@@ -78,6 +78,8 @@ private:
     bool setUpResources();
     bool setUpWindow();
     void launch();
+    // The screen the command line opens directly, or "" for the app's own launch.
+    std::string directScene() const;
     int runHeadless();
     int runWindow();
     void scriptedInput(int frame);

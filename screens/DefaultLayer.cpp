@@ -8,6 +8,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ModalLayer.h"
@@ -33,6 +34,7 @@ constexpr int kReviewEvery = 4;
 constexpr int kTrackingEvery = 4;
 constexpr int kFirstRunCoins = 5000;
 constexpr float kFadeSeconds = 0.3f;
+constexpr const char* kPicture = "default_image.png";
 
 // The first part of a version text ("1.4.2" gives 1), read as a number; 0 when it is none.
 long majorVersion(const std::string& version) {
@@ -61,13 +63,17 @@ engine::Ref<DefaultLayer> DefaultLayer::create() {
     return layer->init() ? layer : nullptr;
 }
 
+void DefaultLayer::prefetchPicture() {
+    engine::PicturePrefetch::shared().start({kPicture});
+}
+
 bool DefaultLayer::init() {
     setName("DefaultLayer");
     // Loads the text table now, before the first dialog needs it.
     LocalizedString("", "");
     step = kStepStart;
 
-    engine::Ref<engine::Sprite> picture = engine::Sprite::create("default_image.png");
+    engine::Ref<engine::Sprite> picture = engine::Sprite::create(kPicture);
     if (!picture) {
         return false;
     }

@@ -38,6 +38,9 @@ public:
     static engine::Ref<engine::Scene> scene();
     /// A new startup screen, or null when its picture is missing.
     static engine::Ref<DefaultLayer> create();
+    /// Starts decoding the startup picture on a worker thread, so that a launch can have it
+    /// decoded while the display and the saved state start; creating the screen then takes it.
+    static void prefetchPicture();
 
     /// The step machine, run every frame from the second frame on (the first only shows the
     /// picture) until the hand-over.

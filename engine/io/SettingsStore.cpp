@@ -1,12 +1,15 @@
 #include "engine/io/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +18,9 @@ enum class SettingsFault { None, Busy, ReadOnly, Full, Unavailable, Corrupt };
 namespace {
 
 using Fault = SettingsFault;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 std::unique_ptr<SettingsStore>& sharedSlot() {
     static std::unique_ptr<SettingsStore> store;
@@ -189,8 +195,45 @@ void SettingsStore::closeDb() {
     db_ = nullptr;
 }
 
+// A store that does not exist yet is made whole under a name of its own and then linked into
+// place, so a crash while it is made leaves no store (the next start makes it again) rather than
+// half of one, and the empty file needs no journal: one sync instead of a rollback journal's
+// seven. Linking never replaces a store another copy of the game made meanwhile. Anything that
+// fails here leaves the making to the ordinary opening, which reports what is wrong.
+void SettingsStore::makeMissingFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path_ == ":memory:" || fs::exists(path_, ec) || ec) {
+        return;
+    }
+    const std::string made = path_ + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(serial_);
+    fs::remove(made, ec);
+    sqlite3* db = nullptr;
+    bool ok =
+        sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    // Unsynced while it is made: the one sync below puts it on the disk whole before it has the
+    // store's name.
+    for (const char* setup :
+         {"PRAGMA journal_mode=OFF;", "PRAGMA synchronous=OFF;", kCreateTable, "PRAGMA journal_mode=WAL;"}) {
+        ok = ok && run(db, setup) == SQLITE_DONE;
+    }
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    const int fd = ok ? ::open(made.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    ok = fd >= 0 && ::fdatasync(fd) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (ok) {
+        ::link(made.c_str(), path_.c_str());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(made + suffix, ec);
+    }
+}
+
 SettingsFault SettingsStore::openReadWrite(int waitMs) {
     closeDb();
+    makeMissingFile();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const auto giveUp = [this, &db, &rc](Fault fault) {
@@ -210,9 +253,7 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
         return giveUp(Fault::ReadOnly);
     }
     // The first statement that touches the file tells whether it is a database at all.
-    for (const char* setup :
-         {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;",
-          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"}) {
+    for (const char* setup : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", kCreateTable}) {
         rc = run(db, setup);
         if (rc != SQLITE_DONE) {
             return giveUp(classify(db, rc));

@@ -102,6 +102,7 @@ public:
 
 private:
     SettingsFault openReadWrite(int waitMs);
+    void makeMissingFile();
     void readWhatIsThere(SettingsFault why);
     void moveAside();
     bool commit(int waitMs);

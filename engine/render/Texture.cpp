@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -18,13 +20,19 @@ std::uint64_t nextSerial() {
     return ++last;
 }
 
-// Copies any SDL surface into tightly packed RGBA bytes (R first in memory), freeing it. Empty,
-// after reporting the fault, when it cannot.
-std::vector<std::uint8_t> rgbaPixels(SDL_Surface* loaded, std::string_view sourceName, int& w, int& h) {
+// What failed in turning a picture file into pixels, and SDL's reason (SDL keeps its errors per
+// thread).
+struct Failure {
+    const char* step = "";
+    std::string reason;
+};
+
+// Copies any SDL surface into tightly packed RGBA bytes (R first in memory), freeing it. Any
+// thread; none, with what failed, when it cannot.
+std::optional<Texture::Pixels> rgbaOf(SDL_Surface* loaded, Failure& failure) {
     if (!loaded) {
-        DataFaults::report(sourceName,
-                           "texture: cannot decode " + std::string(sourceName) + ": " + IMG_GetError());
-        return {};
+        failure = {"decode", IMG_GetError()};
+        return std::nullopt;
     }
     // Pictures with an alpha channel decode as RGBA already: no converted copy is needed.
     SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
@@ -34,28 +42,47 @@ std::vector<std::uint8_t> rgbaPixels(SDL_Surface* loaded, std::string_view sourc
         SDL_FreeSurface(loaded);
     }
     if (!rgba) {
-        DataFaults::report(sourceName,
-                           "texture: cannot convert " + std::string(sourceName) + ": " + SDL_GetError());
-        return {};
+        failure = {"convert", SDL_GetError()};
+        return std::nullopt;
     }
-    w = rgba->w;
-    h = rgba->h;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    Texture::Pixels out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const auto rowBytes = static_cast<std::size_t>(out.width) * 4u;
+    out.rgba.resize(rowBytes * static_cast<std::size_t>(out.height));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4u,
-                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, static_cast<std::size_t>(w) * 4u);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * rowBytes,
+                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return bytes;
+    return out;
+}
+
+// As `rgbaOf`, on the main thread: empty, after reporting the fault, when it cannot.
+std::vector<std::uint8_t> rgbaPixels(SDL_Surface* loaded, std::string_view sourceName, int& w, int& h) {
+    Failure failure;
+    std::optional<Texture::Pixels> pixels = rgbaOf(loaded, failure);
+    if (!pixels) {
+        DataFaults::report(sourceName, std::string("texture: cannot ") + failure.step + " " +
+                                           std::string(sourceName) + ": " + failure.reason);
+        return {};
+    }
+    w = pixels->width;
+    h = pixels->height;
+    return std::move(pixels->rgba);
+}
+
+SDL_Surface* surfaceOf(const std::vector<std::uint8_t>& fileBytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
 std::vector<std::uint8_t> decodeBytes(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName,
                                       int& w, int& h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
-    return rgbaPixels(rw ? IMG_Load_RW(rw, 1) : nullptr, sourceName, w, h);
+    return rgbaPixels(surfaceOf(fileBytes), sourceName, w, h);
 }
 
 } // namespace
@@ -76,10 +103,19 @@ Ref<Texture> Texture::loadFile(const std::string& path) {
 }
 
 Ref<Texture> Texture::decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName) {
-    int w = 0;
-    int h = 0;
-    std::vector<std::uint8_t> pixels = decodeBytes(fileBytes, sourceName, w, h);
-    Ref<Texture> texture = pixels.empty() ? nullptr : create(w, h, std::move(pixels));
+    Pixels decoded;
+    decoded.rgba = decodeBytes(fileBytes, sourceName, decoded.width, decoded.height);
+    return decoded.rgba.empty() ? nullptr : fromDecoded(std::move(fileBytes), std::move(decoded), sourceName);
+}
+
+std::optional<Texture::Pixels> Texture::decodePixels(const std::vector<std::uint8_t>& fileBytes) {
+    Failure ignored;
+    return rgbaOf(surfaceOf(fileBytes), ignored);
+}
+
+Ref<Texture> Texture::fromDecoded(std::vector<std::uint8_t> fileBytes, Pixels decoded,
+                                  std::string_view sourceName) {
+    Ref<Texture> texture = create(decoded.width, decoded.height, std::move(decoded.rgba));
     if (texture) {
         texture->fileBytes_ = std::move(fileBytes);
         texture->fileBytes_.shrink_to_fit();

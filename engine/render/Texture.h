@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,20 @@ public:
     /// already read file (kept, see above). Null, after one line on stderr, when it cannot be decoded.
     static Ref<Texture> loadFile(const std::string& path);
     static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
+
+    /// A picture file's pixels, decoded but not yet a texture.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    /// Decodes the bytes of a picture file into pixels. Unlike the rest of this class it may run
+    /// on any thread: it reports nothing, and gives none when the bytes cannot be decoded.
+    static std::optional<Pixels> decodePixels(const std::vector<std::uint8_t>& fileBytes);
+    /// The texture of a picture file whose bytes `decodePixels` has decoded already: as `decode`
+    /// would make it, without decoding again. Null when the pixels' sizes do not agree.
+    static Ref<Texture> fromDecoded(std::vector<std::uint8_t> fileBytes, Pixels decoded,
+                                    std::string_view sourceName);
 
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;

@@ -2,6 +2,7 @@
 
 #include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
+#include "engine/render/PicturePrefetch.h"
 
 #include <string>
 
@@ -16,12 +17,15 @@ Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* cached = find(name)) {
         return cached;
     }
-    auto bytes = Resources::readBytes(name);
-    if (!bytes) {
-        DataFaults::report(name, "texture: no picture named " + std::string(name));
-        return nullptr;
+    Ref<Texture> texture = PicturePrefetch::shared().take(name);
+    if (!texture) {
+        auto bytes = Resources::readBytes(name);
+        if (!bytes) {
+            DataFaults::report(name, "texture: no picture named " + std::string(name));
+            return nullptr;
+        }
+        texture = Texture::decode(std::move(*bytes), name);
     }
-    Ref<Texture> texture = Texture::decode(std::move(*bytes), name);
     if (!texture) {
         return nullptr;
     }
@@ -48,6 +52,8 @@ void TextureCache::remove(std::string_view name) {
 
 void TextureCache::removeAll() {
     textures_.clear();
+    // Nor does a picture decoded ahead stay behind.
+    PicturePrefetch::shared().clear();
 }
 
 std::size_t TextureCache::removeUnused() {

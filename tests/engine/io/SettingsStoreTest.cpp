@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -102,6 +104,36 @@ TEST_F(SettingsStoreTest, KeepsEachKindAcrossReopen) {
     EXPECT_EQ(s.getString("version"), "1.2.3 \xE3\x81\x82");
     EXPECT_EQ(s.getString("quote'key; DROP TABLE settings;--"), "safe");
     EXPECT_TRUE(s.movedAsidePath().empty());
+}
+
+// A new store is made whole beside its place and linked in: nothing of the making is left over,
+// and the file is already a write-ahead-log database with the table in it.
+TEST_F(SettingsStoreTest, ANewStoreIsMadeWholeInWriteAheadMode) {
+    {
+        SettingsStore s(path_);
+        EXPECT_EQ(s.status(), Status::Ok);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"settings.db"});
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode;", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT key, value FROM settings;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    {
+        SettingsStore s(path_);
+        EXPECT_TRUE(s.setInt("coins", 5000));
+    }
+    EXPECT_EQ(SettingsStore(path_).getInt("coins"), 5000);
 }
 
 TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAsEmpty) {

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/core/Director.h"
+#include "engine/io/DataFaults.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -65,6 +67,41 @@ TEST(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndAreNotCached) {
 
     files.writePng("absent.png", 1, 1, [](int, int) { return Color4{1, 2, 3, 255}; });
     EXPECT_NE(TextureCache::shared().addImage("absent.png"), nullptr);
+}
+
+// A picture decoded ahead on a worker comes out of the cache as one loaded when asked for; one that
+// cannot be decoded is still reported by name and not cached; nothing started outlives removeAll.
+TEST(TextureCacheTest, PicturesDecodedAheadLoadAsThoughAskedFor) {
+    test::TempResources files;
+    const auto paint = [](int x, int y) {
+        return Color4{static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 90), 9, 200};
+    };
+    files.writePng("ahead.png", 5, 3, paint);
+    files.writeText("broken.png", "not a picture");
+    files.writePng("dropped.png", 2, 2, paint);
+    DataFaults::clear();
+
+    PicturePrefetch::shared().start({"ahead.png", "broken.png", "absent.png"});
+    EXPECT_TRUE(PicturePrefetch::shared().isStarted("ahead.png"));
+    EXPECT_FALSE(PicturePrefetch::shared().isStarted("absent.png"));
+    Texture* ahead = TextureCache::shared().addImage("ahead.png");
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_FALSE(PicturePrefetch::shared().isStarted("ahead.png")) << "taken once";
+    EXPECT_EQ(ahead->width(), 5);
+    EXPECT_EQ(ahead->height(), 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(ahead->pixelAt(x, y), paint(x, y));
+        }
+    }
+    EXPECT_EQ(TextureCache::shared().addImage("broken.png"), nullptr);
+    EXPECT_TRUE(DataFaults::names("broken.png"));
+    EXPECT_EQ(TextureCache::shared().find("broken.png"), nullptr);
+
+    PicturePrefetch::shared().start({"dropped.png"});
+    TextureCache::shared().removeAll();
+    EXPECT_FALSE(PicturePrefetch::shared().isStarted("dropped.png"));
+    DataFaults::clear();
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "engine/render/PicturePrefetch.h"
+
+#include "engine/io/Resources.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+PicturePrefetch& PicturePrefetch::shared() {
+    static PicturePrefetch prefetch;
+    return prefetch;
+}
+
+PicturePrefetch::~PicturePrefetch() {
+    clear();
+}
+
+void PicturePrefetch::start(std::initializer_list<std::string_view> names) {
+    // SDL_image sets its PNG decoder up on first use, which is not safe on two threads at once.
+    IMG_Init(IMG_INIT_PNG);
+    for (std::string_view name : names) {
+        if (TextureCache::shared().find(name) != nullptr || isStarted(name)) {
+            continue;
+        }
+        // Found here, on the main thread: the resource search is not made for other threads.
+        std::string path = Resources::fullPath(name);
+        if (path.empty()) {
+            continue;
+        }
+        started_.emplace(std::string(name), std::async(std::launch::async, [path = std::move(path)] {
+                             Decoded decoded;
+                             std::ifstream in(path, std::ios::binary);
+                             decoded.fileBytes.assign(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>());
+                             if (in.good() || in.eof()) {
+                                 decoded.pixels = Texture::decodePixels(decoded.fileBytes);
+                             }
+                             return decoded;
+                         }));
+    }
+}
+
+Ref<Texture> PicturePrefetch::take(std::string_view name) {
+    auto it = started_.find(name);
+    if (it == started_.end()) {
+        return nullptr;
+    }
+    Decoded decoded = it->second.get();
+    started_.erase(it);
+    if (!decoded.pixels) {
+        return nullptr;
+    }
+    return Texture::fromDecoded(std::move(decoded.fileBytes), std::move(*decoded.pixels), name);
+}
+
+bool PicturePrefetch::isStarted(std::string_view name) const {
+    return started_.find(name) != started_.end();
+}
+
+void PicturePrefetch::clear() {
+    // A future of std::async waits for its worker when it goes.
+    started_.clear();
+}
+
+} // namespace engine
