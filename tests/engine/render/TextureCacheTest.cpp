@@ -89,6 +89,8 @@ TEST(TextureCacheTest, PicturesDecodedAheadLoadAsThoughAskedFor) {
     EXPECT_FALSE(PicturePrefetch::shared().isStarted("ahead.png")) << "taken once";
     EXPECT_EQ(ahead->width(), 5);
     EXPECT_EQ(ahead->height(), 3);
+    // Like a picture loaded when asked for, it keeps its file, so its pixels can be let go.
+    EXPECT_TRUE(ahead->releasePixels());
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
             EXPECT_EQ(ahead->pixelAt(x, y), paint(x, y));
