@@ -41,7 +41,11 @@ SdlAudio::SdlAudio(const std::string& driver) {
     }
     if (subsystem_) {
         Mix_Init(MIX_INIT_OGG);
-        open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        // Every sound of the game is mono, and the mixer stores each effect decoded in its own
+        // format: mixing in mono keeps them at half the size of stereo (1.6 MiB for all of them).
+        // SDL spreads the one channel over the device's speakers, as a stereo mixer would.
+        open_ = Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 1, 1024, nullptr,
+                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0;
     }
     if (!open_) {
         std::fprintf(stderr, "audio: no output device (%s); sound is off\n", SDL_GetError());

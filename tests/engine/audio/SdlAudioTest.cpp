@@ -120,6 +120,10 @@ TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
     testing::internal::CaptureStderr();
     SdlAudio audio("dummy");
     ASSERT_TRUE(audio.hasDevice());
+    // The game's sounds are mono: the mixer keeps them (decoded) and mixes them in one channel.
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &channels), 0);
+    EXPECT_EQ(channels, 1);
     audio.preloadEffect(effect_);
     audio.playEffect((dir_ / "missing.wav").string());
     audio.playEffect((dir_ / "missing.wav").string());
