@@ -76,11 +76,26 @@ TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline,
     // away its glyph cache, which would make alternating labels slow.
     TTF_SetFontOutline(font, outline);
     TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+    opened_[font] = Opened{file, pixelSize, nullptr};
     fonts_.emplace(std::move(key), font);
     return font;
 }
 
+GlyphTable* FontCache::glyphTable(TTF_Font* font) {
+    const auto found = opened_.find(font);
+    if (found == opened_.end()) {
+        return nullptr;
+    }
+    Opened& opened = found->second;
+    if (!opened.table) {
+        opened.table = std::make_unique<GlyphTable>(font, opened.file, opened.pixelSize);
+    }
+    return opened.table.get();
+}
+
 void FontCache::clear() {
+    // The tables borrow the fonts: they go first.
+    opened_.clear();
     if (!TTF_WasInit()) {
         fonts_.clear();
         return;

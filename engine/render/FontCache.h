@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/render/GlyphTable.h"
+
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace engine {
 
@@ -30,6 +34,10 @@ public:
     /// cannot be opened. The cache owns the font; it stays valid until `clear()`.
     TTF_Font* font(std::string_view fontName, int pixelSize, int outline = 0, bool underline = false);
 
+    /// The table that measures lines of `font` (one `font()` gave, with no outline) without
+    /// shaping them each time (see `GlyphTable`), made on first use; null for an unknown font.
+    GlyphTable* glyphTable(TTF_Font* font);
+
     /// Closes every font.
     void clear();
     ~FontCache();
@@ -38,6 +46,12 @@ private:
     FontCache() = default;
     using Key = std::tuple<std::string, int, int, bool>;
     std::map<Key, TTF_Font*> fonts_;
+    struct Opened {
+        std::string file;
+        int pixelSize = 0;
+        std::unique_ptr<GlyphTable> table;
+    };
+    std::unordered_map<TTF_Font*, Opened> opened_;
 };
 
 } // namespace engine

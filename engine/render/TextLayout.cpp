@@ -139,6 +139,7 @@ TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
         }
     }
 
+    GlyphTable* table = FontCache::shared().glyphTable(font);
     layout.lineSkip_ = TTF_FontLineSkip(font);
     int widest = 0;
     // A rendered line can be taller than the line skip (descenders reach below it), so the block
@@ -147,7 +148,9 @@ TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
     for (const std::string& line : layout.lines_) {
         int w = 0;
         int h = 0;
-        if (!line.empty()) {
+        if (!line.empty() && table) {
+            table->size(line, w, h);
+        } else if (!line.empty()) {
             TTF_SizeUTF8(font, line.c_str(), &w, &h);
         }
         layout.lineWidths_.push_back(w);

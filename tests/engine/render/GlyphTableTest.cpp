@@ -1,0 +1,136 @@
+#include "engine/render/GlyphTable.h"
+#include "engine/render/FontCache.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Measured {
+    int w = 0;
+    int h = 0;
+    bool operator==(const Measured&) const = default;
+};
+
+Measured byTable(GlyphTable& table, const std::string& line) {
+    Measured m;
+    table.size(line, m.w, m.h);
+    return m;
+}
+
+Measured byFont(TTF_Font* font, const std::string& line) {
+    Measured m;
+    TTF_SizeUTF8(font, line.c_str(), &m.w, &m.h);
+    return m;
+}
+
+class GlyphTableTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        font = FontCache::shared().font(FontCache::kSystemFontName, GetParam());
+        ASSERT_NE(font, nullptr);
+        table = FontCache::shared().glyphTable(font);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->usable()) << "the system font should be one the table can sum";
+    }
+    TTF_Font* font = nullptr;
+    GlyphTable* table = nullptr;
+};
+
+// Every pair of the characters in `alphabet`, each next to each, in a few lines.
+std::vector<std::string> everyPair(const std::vector<std::string>& alphabet) {
+    std::vector<std::string> lines;
+    for (const std::string& a : alphabet) {
+        std::string line;
+        for (const std::string& b : alphabet) {
+            line += a + b;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Lines made only of pairs the table has learnt are summed from the table, never shaped, and
+// come out as SDL_ttf measures them: Latin with its kerning, Japanese, and the two mixed.
+TEST_P(GlyphTableTest, SumsOfLearntPairsAreTheFontsOwnSizes) {
+    std::vector<std::string> alphabet;
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        alphabet.emplace_back(1, c);
+    }
+    for (const char* c :
+         {"ス", "コ", "ア", "最", "大", "ン", "ボ", "数", "取", "得", "イ", "×", "（", "）", "：", "ー"}) {
+        alphabet.emplace_back(c);
+    }
+    for (const std::string& line : everyPair(alphabet)) {
+        EXPECT_EQ(byTable(*table, line), byFont(font, line)) << line;
+    }
+    ASSERT_TRUE(table->usable());
+
+    std::mt19937 random(12);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(1, 24);
+    std::vector<std::string> lines = {"AVATAR To Wa",
+                                      "Score: 399,500",
+                                      "Max Combo: 5",
+                                      "Coins(×2): 1,234",
+                                      "スコア: 399,500",
+                                      "最大コンボ数: 5",
+                                      "取得コイン数(×3): 12",
+                                      " ",
+                                      "  A  "};
+    for (int i = 0; i < 400; ++i) {
+        std::string line;
+        for (int n = length(random); n > 0; --n) {
+            line += alphabet[pick(random)];
+        }
+        lines.push_back(line);
+    }
+    const long long shapedBefore = table->fontMeasures();
+    for (const std::string& line : lines) {
+        EXPECT_EQ(byTable(*table, line), byFont(font, line)) << line;
+    }
+    EXPECT_EQ(table->fontMeasures(), shapedBefore) << "a line of learnt pairs went to SDL_ttf";
+    EXPECT_TRUE(table->usable());
+}
+
+// The font kerns (so the sums above had kerning to get right): a line of kerned pairs is
+// narrower than its glyphs' advances laid end to end.
+TEST_P(GlyphTableTest, TheSystemFontKernsLatinPairs) {
+    const std::string line = "AVAVAVAVAV";
+    int advances = 0;
+    for (char c : line) {
+        int advance = 0;
+        ASSERT_EQ(
+            TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance),
+            0);
+        advances += advance;
+    }
+    EXPECT_LT(byFont(font, line).w, advances);
+}
+
+// Characters that do not shape alone (a combining accent, an emoji, a fraction slash, a soft
+// hyphen) are measured by SDL_ttf, and the table stays in use.
+TEST_P(GlyphTableTest, LinesThatShapeMoreThanPairsGoToTheFont) {
+    for (const std::string line : {"e\xCC\x81t\xC3\xA9",
+                                   "1\xE2\x81\x84"
+                                   "2",
+                                   "co\xC2\xAD"
+                                   "op",
+                                   "\xF0\x9F\x98\x80!"}) {
+        const long long before = table->fontMeasures();
+        EXPECT_EQ(byTable(*table, line), byFont(font, line)) << line;
+        EXPECT_EQ(byTable(*table, line), byFont(font, line)) << line;
+        EXPECT_EQ(table->fontMeasures(), before + 2) << line;
+    }
+    EXPECT_TRUE(table->usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40));
+
+} // namespace
+} // namespace engine
