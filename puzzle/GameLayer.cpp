@@ -60,10 +60,14 @@ void GameLayer::runColourCycle(engine::Node* tile, int colour) {
     engine::Ref<engine::Animation>& cycle = colourCycles_[static_cast<std::size_t>(colour)];
     if (!cycle) {
         // Made once per colour and shared: an animation is only read by the actions that play it.
+        // "tile0C_N.png" for the colour C (one digit) and the frames N = 0..3, written in place:
+        // a busy board starts several cycles in one frame.
         std::vector<engine::Ref<engine::SpriteFrame>> frames;
+        frames.reserve(4);
+        char name[] = "tile0C_N.png";
+        name[5] = static_cast<char>('0' + colour);
         for (int n = 0; n <= 3; ++n) {
-            char name[64];
-            std::snprintf(name, sizeof name, "tile0%d_%d.png", colour, n);
+            name[7] = static_cast<char>('0' + n);
             engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
             if (frame == nullptr) {
                 return;

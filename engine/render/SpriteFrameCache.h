@@ -4,10 +4,10 @@
 #include "engine/render/SpriteFrame.h"
 
 #include <cstddef>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -44,7 +44,12 @@ private:
         Ref<SpriteFrame> frame;
         std::string sheet;
     };
-    std::map<std::string, Entry, std::less<>> frames_;
+    // Hashed: a round looks frames up by name every time a tile starts to flash.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> frames_;
     std::set<std::string, std::less<>> sheets_;
 };
 
