@@ -107,6 +107,10 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::uint64_t>(a) << 32 | b;
 }
 
+std::size_t slotOf(std::uint64_t pair, std::size_t slots) {
+    return static_cast<std::size_t>((pair * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+}
+
 } // namespace
 
 GlyphTable::GlyphTable(TTF_Font* font, const std::string& file, int pixelSize) : font_(font) {
@@ -203,6 +207,47 @@ bool GlyphTable::checkLayoutTables() {
     return true;
 }
 
+const std::int32_t* GlyphTable::findKerning(std::uint64_t pair) const {
+    if (pairs_.empty()) {
+        return nullptr;
+    }
+    for (std::size_t at = slotOf(pair, pairs_.size());; at = (at + 1) & (pairs_.size() - 1)) {
+        if (pairs_[at] == pair) {
+            return &kernings_[at];
+        }
+        if (pairs_[at] == 0) {
+            return nullptr;
+        }
+    }
+}
+
+bool GlyphTable::addKerning(std::uint64_t pair, std::int32_t kerning) {
+    if (const std::int32_t* found = findKerning(pair)) {
+        return *found == kerning;
+    }
+    if ((pairCount_ + 1) * 2 > pairs_.size()) {
+        // Kept at most half full, so a look-up ends after a slot or two.
+        std::vector<std::uint64_t> oldPairs(std::max<std::size_t>(64, pairs_.size() * 2), 0);
+        std::vector<std::int32_t> oldKernings(oldPairs.size(), 0);
+        oldPairs.swap(pairs_);
+        oldKernings.swap(kernings_);
+        pairCount_ = 0;
+        for (std::size_t i = 0; i < oldPairs.size(); ++i) {
+            if (oldPairs[i] != 0) {
+                addKerning(oldPairs[i], oldKernings[i]);
+            }
+        }
+    }
+    std::size_t at = slotOf(pair, pairs_.size());
+    while (pairs_[at] != 0) {
+        at = (at + 1) & (pairs_.size() - 1);
+    }
+    pairs_[at] = pair;
+    kernings_[at] = kerning;
+    ++pairCount_;
+    return true;
+}
+
 const GlyphTable::Glyph* GlyphTable::known(char32_t code) const {
     if (code < 128) {
         return ascii_[code].loaded ? &ascii_[code] : nullptr;
@@ -259,11 +304,11 @@ bool GlyphTable::sumFromTable(std::string_view line, int& w, int& h) const {
             return false;
         }
         if (previous != nullptr) {
-            const auto kerning = kerning_.find(pairKey(previous->id, g->id));
-            if (kerning == kerning_.end()) {
+            const std::int32_t* kerning = findKerning(pairKey(previous->id, g->id));
+            if (kerning == nullptr) {
                 return false;
             }
-            pen += previous->advance + kerning->second;
+            pen += previous->advance + *kerning;
         }
         const int x = floorPixels(pen) + g->left;
         const int y = ascent_ - g->top;
@@ -321,9 +366,7 @@ bool GlyphTable::learn(std::string_view line) {
             }
             continue;
         }
-        const std::int32_t k = pos[i].x_advance - g.advance;
-        const auto [found, added] = kerning_.try_emplace(pairKey(g.id, glyphs[i + 1].first->id), k);
-        if (!added && found->second != k) {
+        if (!addKerning(pairKey(g.id, glyphs[i + 1].first->id), pos[i].x_advance - g.advance)) {
             // The same pair kerned two ways: the font's kerning depends on more than the pair.
             usable_ = false;
             return false;

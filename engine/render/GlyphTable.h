@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -79,7 +80,14 @@ private:
     Glyph ascii_[128];
     std::unordered_map<char32_t, Glyph> others_;
     // Kerning (26.6) of each pair of glyph ids seen next to each other; a pair not here is unknown.
-    std::unordered_map<std::uint64_t, std::int32_t> kerning_;
+    // Open addressing over a power-of-two number of slots: a line of twenty characters looks up
+    // nineteen pairs. Key 0 marks an empty slot (glyph 0 never takes part in a sum).
+    const std::int32_t* findKerning(std::uint64_t pair) const;
+    // False when the pair is already there with another kerning.
+    bool addKerning(std::uint64_t pair, std::int32_t kerning);
+    std::vector<std::uint64_t> pairs_;
+    std::vector<std::int32_t> kernings_;
+    std::size_t pairCount_ = 0;
     long long hits_ = 0;
     long long misses_ = 0;
 };

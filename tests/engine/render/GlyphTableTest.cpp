@@ -130,7 +130,10 @@ TEST_P(GlyphTableTest, LinesThatShapeMoreThanPairsGoToTheFont) {
     EXPECT_TRUE(table->usable());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40));
+INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40),
+                         [](const ::testing::TestParamInfo<int>& size) {
+                             return "Size" + std::to_string(size.param);
+                         });
 
 } // namespace
 } // namespace engine
