@@ -95,12 +95,33 @@ void append(std::string& out, char32_t c) {
     }
 }
 
+namespace {
+bool illFormedAt(std::string_view text, const Decoded& d) {
+    return d.code == kReplacement && text.substr(0, d.length) != "\xEF\xBF\xBD";
+}
+} // namespace
+
+bool wellFormed(std::string_view text) {
+    while (!text.empty()) {
+        if (static_cast<std::uint8_t>(text.front()) < 0x80) {
+            text.remove_prefix(1);
+            continue;
+        }
+        const Decoded d = decode(text);
+        if (illFormedAt(text, d)) {
+            return false;
+        }
+        text.remove_prefix(d.length);
+    }
+    return true;
+}
+
 std::string sanitized(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
         const Decoded d = decode(text);
-        if (d.code == kReplacement && text.substr(0, d.length) != "\xEF\xBF\xBD") {
+        if (illFormedAt(text, d)) {
             append(out, kReplacement);
         } else {
             out.append(text.substr(0, d.length));

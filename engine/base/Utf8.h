@@ -30,6 +30,9 @@ void append(std::string& out, char32_t code);
 /// `text` with every ill-formed piece replaced by U+FFFD; well-formed text comes back unchanged.
 std::string sanitized(std::string_view text);
 
+/// Whether `text` has no ill-formed piece (so `sanitized` would give it back unchanged).
+bool wellFormed(std::string_view text);
+
 } // namespace utf8
 
 } // namespace engine

@@ -52,15 +52,26 @@ std::string FontCache::resolve(std::string_view fontName) {
 }
 
 TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline, bool underline) {
+    pixelSize = pixelSize < 1 ? 1 : pixelSize;
+    outline = outline < 0 ? 0 : outline;
+    const bool system = fontName.empty() || fontName == kSystemFontName;
+    if (system) {
+        for (const SystemFont& s : systemFonts_) {
+            if (s.pixelSize == pixelSize && s.outline == outline && s.underline == underline) {
+                return s.font;
+            }
+        }
+    }
     std::string file = resolve(fontName);
     if (file.empty()) {
         return nullptr;
     }
-    pixelSize = pixelSize < 1 ? 1 : pixelSize;
-    outline = outline < 0 ? 0 : outline;
     Key key{file, pixelSize, outline, underline};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
+        if (system) {
+            systemFonts_.push_back({pixelSize, outline, underline, it->second});
+        }
         return it->second;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -78,6 +89,9 @@ TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline,
     TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
     opened_[font] = Opened{file, pixelSize, nullptr};
     fonts_.emplace(std::move(key), font);
+    if (system) {
+        systemFonts_.push_back({pixelSize, outline, underline, font});
+    }
     return font;
 }
 
@@ -96,6 +110,7 @@ GlyphTable* FontCache::glyphTable(TTF_Font* font) {
 void FontCache::clear() {
     // The tables borrow the fonts: they go first.
     opened_.clear();
+    systemFonts_.clear();
     if (!TTF_WasInit()) {
         fonts_.clear();
         return;

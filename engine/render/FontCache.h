@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,15 @@ private:
         std::unique_ptr<GlyphTable> table;
     };
     std::unordered_map<TTF_Font*, Opened> opened_;
+    // The system font by size and style, found without resolving its name again: every label's
+    // layout asks for its font.
+    struct SystemFont {
+        int pixelSize;
+        int outline;
+        bool underline;
+        TTF_Font* font;
+    };
+    std::vector<SystemFont> systemFonts_;
 };
 
 } // namespace engine

@@ -26,11 +26,26 @@ std::size_t bytesOfChars(std::string_view text, int chars) {
     return std::min(at, text.size());
 }
 
+// The lines of a layout being made again, written over the strings of the last one: a label that
+// changes its figures every frame keeps its buffers.
+struct Lines {
+    std::vector<std::string>& all;
+    std::size_t used = 0;
+    void add(std::string_view line) {
+        if (used == all.size()) {
+            all.emplace_back(line);
+        } else {
+            all[used].assign(line);
+        }
+        ++used;
+    }
+};
+
 // Greedy line breaking of one paragraph: as many characters as fit, pulled back to the last space
 // when there is one, so words stay whole; text without spaces breaks between any two characters.
-void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, std::vector<std::string>& out) {
+void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, Lines& out) {
     if (maxWidth <= 0 || paragraph.empty()) {
-        out.emplace_back(paragraph);
+        out.add(paragraph);
         return;
     }
     std::size_t pos = 0;
@@ -41,7 +56,7 @@ void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, std
         TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count);
         std::size_t fit = bytesOfChars(rest, count);
         if (fit >= rest.size()) {
-            out.push_back(std::move(rest));
+            out.add(rest);
             return;
         }
         std::size_t take = fit;
@@ -60,7 +75,7 @@ void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, std
         while (!line.empty() && line.back() == ' ') {
             line.pop_back();
         }
-        out.push_back(std::move(line));
+        out.add(line);
         pos += next;
         while (pos < paragraph.size() && paragraph[pos] == ' ') {
             ++pos;
@@ -111,15 +126,31 @@ int fontPixels(float points) {
 
 } // namespace
 
-TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
-    // Bad bytes become U+FFFD first, so SDL_ttf's own decoder and ours count the same characters.
-    const std::string clean = utf8::sanitized(given);
-    const std::string_view text = clean;
+TextLayout TextLayout::make(std::string_view text, const TextStyle& style) {
     TextLayout layout;
-    layout.style_ = style;
+    layout.assign(text, style);
+    return layout;
+}
+
+void TextLayout::assign(std::string_view given, const TextStyle& style) {
+    // Bad bytes become U+FFFD first, so SDL_ttf's own decoder and ours count the same characters.
+    std::string clean;
+    std::string_view text = given;
+    if (!utf8::wellFormed(given)) {
+        clean = utf8::sanitized(given);
+        text = clean;
+    }
+    style_ = style;
+    lineWidths_.clear();
+    lineSkip_ = 0;
+    width_ = 0;
+    height_ = 0;
+    textTop_ = 0;
+    Lines lines{lines_};
     TTF_Font* font = FontCache::shared().font(style.fontName, fontPixels(style.fontSize), 0, style.underline);
     if (!font) {
-        return layout;
+        lines_.clear();
+        return;
     }
     const int outline = std::max(0, style.outline);
     const float wrap = style.box.width > 0.0f ? style.box.width : style.wrapWidth;
@@ -131,7 +162,7 @@ TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
             std::size_t end = text.find('\n', start);
             std::string_view paragraph =
                 text.substr(start, end == std::string_view::npos ? end : end - start);
-            wrapParagraph(font, paragraph, maxLineWidth, layout.lines_);
+            wrapParagraph(font, paragraph, maxLineWidth, lines);
             if (end == std::string_view::npos) {
                 break;
             }
@@ -139,13 +170,14 @@ TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
         }
     }
 
+    lines_.resize(lines.used);
     GlyphTable* table = FontCache::shared().glyphTable(font);
-    layout.lineSkip_ = TTF_FontLineSkip(font);
+    lineSkip_ = TTF_FontLineSkip(font);
     int widest = 0;
     // A rendered line can be taller than the line skip (descenders reach below it), so the block
     // is as tall as the skips between its lines plus the tallest rendered line.
     int tallest = TTF_FontHeight(font);
-    for (const std::string& line : layout.lines_) {
+    for (const std::string& line : lines_) {
         int w = 0;
         int h = 0;
         if (!line.empty() && table) {
@@ -153,29 +185,27 @@ TextLayout TextLayout::make(std::string_view given, const TextStyle& style) {
         } else if (!line.empty()) {
             TTF_SizeUTF8(font, line.c_str(), &w, &h);
         }
-        layout.lineWidths_.push_back(w);
+        lineWidths_.push_back(w);
         widest = std::max(widest, w);
         tallest = std::max(tallest, h);
     }
-    const int lineCount = static_cast<int>(layout.lines_.size());
+    const int lineCount = static_cast<int>(lines_.size());
     const int textW = lineCount == 0 ? 0 : widest + 2 * outline;
-    const int textH = lineCount == 0 ? 0
-                                     : (lineCount - 1) * layout.lineSkip_ +
-                                           std::max(tallest, layout.lineSkip_) + 2 * outline;
-    layout.width_ = style.box.width > 0.0f ? static_cast<int>(std::ceil(style.box.width)) : textW;
-    layout.height_ = style.box.height > 0.0f ? static_cast<int>(std::ceil(style.box.height)) : textH;
+    const int textH =
+        lineCount == 0 ? 0 : (lineCount - 1) * lineSkip_ + std::max(tallest, lineSkip_) + 2 * outline;
+    width_ = style.box.width > 0.0f ? static_cast<int>(std::ceil(style.box.width)) : textW;
+    height_ = style.box.height > 0.0f ? static_cast<int>(std::ceil(style.box.height)) : textH;
     switch (style.vAlign) {
     case TextVAlignment::Top:
-        layout.textTop_ = 0;
+        textTop_ = 0;
         break;
     case TextVAlignment::Center:
-        layout.textTop_ = (layout.height_ - textH) / 2;
+        textTop_ = (height_ - textH) / 2;
         break;
     case TextVAlignment::Bottom:
-        layout.textTop_ = layout.height_ - textH;
+        textTop_ = height_ - textH;
         break;
     }
-    return layout;
 }
 
 Ref<Texture> TextLayout::render() const {

@@ -20,6 +20,8 @@ class TextLayout {
 public:
     /// Lays out `text` (UTF-8) in `style`. A font that cannot be opened gives an empty layout.
     static TextLayout make(std::string_view text, const TextStyle& style);
+    /// Lays out `text` in `style` again in this layout, keeping its buffers.
+    void assign(std::string_view text, const TextStyle& style);
 
     /// The size in points (whole pixels).
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }

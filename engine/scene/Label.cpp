@@ -76,7 +76,7 @@ void Label::setStyle(const TextStyle& style) {
 // Measuring is cheap next to drawing the glyphs, so the size is kept current at once and the
 // pixels wait for the next draw.
 void Label::relayout() {
-    layout_ = TextLayout::make(text_, style_);
+    layout_.assign(text_, style_);
     setContentSize(layout_.size());
     stale_ = true;
 }
