@@ -160,6 +160,11 @@ public:
     bool redLightning = false;
     bool redRunner = false;
     std::string multiplierText;
+    // "Score: ", "Coins(×2): ", "Max Combo: " in the language of the round, made once with the
+    // labels: a scoring frame rewrites the three labels after them.
+    std::string scoreCaption;
+    std::string coinCaption;
+    std::string maxComboCaption;
 
     // Screen elements the round changes; all are owned by the layer's subtree (borrowed here).
     engine::Label* scoreLabel = nullptr;

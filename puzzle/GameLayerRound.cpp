@@ -11,7 +11,6 @@
 #include "puzzle/BoardCodes.h"
 #include "puzzle/ResultLayer.h"
 #include "services/Helper.h"
-#include "services/LocalizedString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +52,6 @@ bool fadeShown(engine::Node* node, int step) {
     }
     node->setOpacity(static_cast<std::uint8_t>(opacity));
     return true;
-}
-
-std::string withCaption(const char* caption, const std::string& value) {
-    return std::string(caption) + ": " + value;
 }
 
 // Wraps instead of overflowing: the score is a 32-bit game value.
@@ -285,8 +280,7 @@ void GameLayer::countCombo() {
     combo += 1;
     if (combo > maxCombo) {
         maxCombo = combo;
-        maxComboLabel->setString(
-            withCaption(LocalizedString("MAX_COMBO", "最大コンボ数"), std::to_string(maxCombo)));
+        maxComboLabel->setString(maxComboCaption + std::to_string(maxCombo));
     }
     if (combo >= 3) {
         comboLabel->setOpacity(255);
@@ -314,13 +308,11 @@ void GameLayer::countCoins(int before) {
         coinBar->setContentSize(
             {static_cast<float>(step) * kCoinBarWidth / static_cast<float>(coinStep), kBarHeight});
     }
-    coinLabel->setString(
-        withCaption((std::string(LocalizedString("COINS", "取得コイン数")) + multiplierText).c_str(),
-                    Helper::addConma(totalDelNum)));
+    coinLabel->setString(coinCaption + Helper::addConma(totalDelNum));
     Helper::playDelete(combo);
     // The combo has already been raised for this frame.
     score = addWrapping(score, static_cast<std::int64_t>(after - before) * (combo + 9) * 100);
-    scoreLabel->setString(withCaption(LocalizedString("SCORE", "スコア"), Helper::addConma(score)));
+    scoreLabel->setString(scoreCaption + Helper::addConma(score));
 }
 
 void GameLayer::fallingPass() {

@@ -26,12 +26,6 @@ constexpr Color3 kWhite{255, 255, 255};
 constexpr Color4 kBarFrame{248, 153, 11, 255};
 constexpr Color4 kBarInner{0, 0, 0, 255};
 
-std::string format(const char* pattern, const char* a, int n) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, a, n);
-    return text;
-}
-
 engine::Ref<engine::Label> makeLabel(const std::string& text, float points, Color3 colour, Vec2 anchor,
                                      Vec2 position) {
     engine::Ref<engine::Label> label = engine::Label::create(text, Helper::getFontToUse(), points);
@@ -126,19 +120,19 @@ void GameLayer::buildLabels() {
 
     addChild(makeLabel(Helper::getModeName(mode), 32.0f, kBlack, {0.0f, 1.0f}, {10.0f, h - 94.0f}), 50);
 
-    engine::Ref<engine::Label> label = makeLabel(format("%s: %d", LocalizedString("SCORE", "スコア"), 0),
-                                                 40.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 10.0f});
+    scoreCaption = std::string(LocalizedString("SCORE", "スコア")) + ": ";
+    coinCaption = std::string(LocalizedString("COINS", "取得コイン数")) + multiplierText + ": ";
+    maxComboCaption = std::string(LocalizedString("MAX_COMBO", "最大コンボ数")) + ": ";
+    engine::Ref<engine::Label> label =
+        makeLabel(scoreCaption + "0", 40.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 10.0f});
     scoreLabel = label.get();
     addChild(label, 50);
 
-    const std::string coinCaption = std::string(LocalizedString("COINS", "取得コイン数")) + multiplierText;
-    label = makeLabel(format("%s: %d", coinCaption.c_str(), 0), 26.0f, kBlack, {1.0f, 1.0f},
-                      {w - 20.0f, h - 70.0f});
+    label = makeLabel(coinCaption + "0", 26.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 70.0f});
     coinLabel = label.get();
     addChild(label, 50);
 
-    label = makeLabel(format("%s: %d", LocalizedString("MAX_COMBO", "最大コンボ数"), 0), 26.0f, kBlack,
-                      {1.0f, 1.0f}, {w - 20.0f, h - 110.0f});
+    label = makeLabel(maxComboCaption + "0", 26.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 110.0f});
     maxComboLabel = label.get();
     addChild(label, 50);
 

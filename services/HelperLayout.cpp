@@ -178,15 +178,22 @@ std::string Helper::addColon(int seconds) {
 std::string Helper::addConma(int n) {
     // Only non-negative numbers are grouped; a negative one is printed as it is, which also keeps
     // INT_MIN away from any negation.
-    std::string text;
-    int rest = n;
-    while (rest >= 1000) {
-        char group[8];
-        std::snprintf(group, sizeof group, ",%03d", rest % 1000);
-        text = group + text;
-        rest /= 1000;
+    // Written from the right into a buffer: the puzzle round rewrites its score with it in every
+    // scoring frame.
+    if (n < 1000) {
+        return std::to_string(n);
     }
-    return std::to_string(rest) + text;
+    char text[16];
+    char* at = text + sizeof text;
+    int digits = 0;
+    for (int rest = n; rest > 0; rest /= 10) {
+        if (digits > 0 && digits % 3 == 0) {
+            *--at = ',';
+        }
+        *--at = static_cast<char>('0' + rest % 10);
+        ++digits;
+    }
+    return std::string(at, text + sizeof text);
 }
 
 std::vector<std::string> Helper::split(std::string_view text, char separator) {
