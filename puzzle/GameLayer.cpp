@@ -26,6 +26,15 @@ std::string frameName(const char* format, int n) {
     return name;
 }
 
+// `format` with its two "%d" replaced by the digits `a` and `b` (each 0..9).
+std::string singleDigits(std::string_view format, int a, int b) {
+    std::string text(format);
+    const std::size_t first = text.find("%d");
+    text.replace(first, 2, 1, static_cast<char>('0' + a));
+    text.replace(text.find("%d", first), 2, 1, static_cast<char>('0' + b));
+    return text;
+}
+
 // The frames `format` % first .. last from the sprite-frame cache; empty when one is missing.
 std::vector<engine::Ref<engine::SpriteFrame>> framesNamed(const char* format, int first, int last) {
     std::vector<engine::Ref<engine::SpriteFrame>> frames;
@@ -60,14 +69,12 @@ void GameLayer::runColourCycle(engine::Node* tile, int colour) {
     engine::Ref<engine::Animation>& cycle = colourCycles_[static_cast<std::size_t>(colour)];
     if (!cycle) {
         // Made once per colour and shared: an animation is only read by the actions that play it.
-        // "tile0C_N.png" for the colour C (one digit) and the frames N = 0..3, written in place:
+        // The colour and the frame are one digit each: the name is filled in without snprintf, as
         // a busy board starts several cycles in one frame.
         std::vector<engine::Ref<engine::SpriteFrame>> frames;
         frames.reserve(4);
-        char name[] = "tile0C_N.png";
-        name[5] = static_cast<char>('0' + colour);
         for (int n = 0; n <= 3; ++n) {
-            name[7] = static_cast<char>('0' + n);
+            const std::string name = singleDigits("tile0%d_%d.png", colour, n);
             engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
             if (frame == nullptr) {
                 return;
