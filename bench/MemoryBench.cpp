@@ -2,10 +2,14 @@
 // and in a window, each beside a bare SDL program that opens the same renderer and draws the same
 // number of empty frames of the same size (bare_sdl_renderer), measured in the same run. The
 // figure that matters is the ratio: most of the bare program's memory is SDL's and the GL
-// driver's, which no player can avoid.
+// driver's, which no player can avoid. Both run with the process settings the player's own main
+// sets (DesktopPlayer::setProcessDefaults: the number of Mesa's rasteriser threads, which moves
+// either program's peak by about 0.4 MiB), so that the driver is set up alike on both sides.
 //
 //   build/bench/memory_bench                      headless only without a display
 //   xvfb-run -a build/bench/memory_bench          both (a window needs an X or Wayland display)
+#include "desktop/DesktopPlayer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,9 +57,19 @@ double peakMiB(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> player(bool headless, const std::string& dataDir) {
-    std::vector<std::string> args{GAME_PLAYER, "--frames", std::to_string(kFrames), "--size",
-                                  std::string(kWidth) + "x" + kHeight, "--scene", "puzzle", "--seed", "1",
-                                  "--time", "1700000000", "--data-dir", dataDir};
+    std::vector<std::string> args{GAME_PLAYER,
+                                  "--frames",
+                                  std::to_string(kFrames),
+                                  "--size",
+                                  std::string(kWidth) + "x" + kHeight,
+                                  "--scene",
+                                  "puzzle",
+                                  "--seed",
+                                  "1",
+                                  "--time",
+                                  "1700000000",
+                                  "--data-dir",
+                                  dataDir};
     if (headless) {
         args.insert(args.begin() + 1, "--headless");
     }
@@ -67,13 +82,15 @@ void measure(benchmark::State& state, bool headless) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string dataDir = (std::filesystem::temp_directory_path() / "coincascade-memory-bench").string();
+    const std::string dataDir =
+        (std::filesystem::temp_directory_path() / "coincascade-memory-bench").string();
     double game = 0.0;
     double bare = 0.0;
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
         game = peakMiB(player(headless, dataDir));
-        bare = peakMiB({GAME_BARE_SDL, headless ? "headless" : "window", kWidth, kHeight, std::to_string(kFrames)});
+        bare = peakMiB(
+            {GAME_BARE_SDL, headless ? "headless" : "window", kWidth, kHeight, std::to_string(kFrames)});
     }
     std::filesystem::remove_all(dataDir);
     if (game < 0.0 || bare < 0.0) {
@@ -97,4 +114,14 @@ BENCHMARK(BM_PeakMemoryWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    DesktopPlayer::setProcessDefaults();
+    std::printf("LP_NUM_THREADS=%s for both programs\n", std::getenv("LP_NUM_THREADS"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
