@@ -217,8 +217,13 @@ void DefaultLayer::handOver() {
     step = kStepDone;
     unschedule(&DefaultLayer::goGame);
 
+    // Every picture the title needs decodes on worker threads from here on; the sheets are still
+    // added in their order, each as soon as its atlas is decoded.
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
+    TitleLayer::prefetchPictures();
     for (const char* sheet : kSheets) {
-        engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+        frames.addSpriteFramesWithFile(sheet);
     }
     Helper::preloadEffects();
 

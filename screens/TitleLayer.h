@@ -38,6 +38,9 @@ public:
     static engine::Ref<engine::Scene> scene() { return createScene(); }
     /// A new title screen, or null when a picture or sprite frame is missing.
     static engine::Ref<TitleLayer> create();
+    /// Starts decoding the title's own pictures on worker threads, for a screen about to hand
+    /// over to the title; creating the title then takes them.
+    static void prefetchPictures();
 
     /// A sprite of the tile frame "tile0<colour>.png", colour 1 to 7; null when the frame is missing.
     engine::Ref<engine::Sprite> makeTileSprite(int colour);

@@ -5,6 +5,7 @@
 #include "GameSettings.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Random.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
@@ -28,6 +29,12 @@ constexpr engine::Color4 kEarth{111, 59, 7, 255};
 // "small_button.png": the whole 254 x 104 picture, stretched by its middle 154 x 4 from (50, 50).
 constexpr engine::Rect kButtonCentre{50.0f, 50.0f, 154.0f, 4.0f};
 constexpr int kColours = 7;
+// The title's own pictures (the tiles and the runner come from the shared sheets).
+constexpr const char* kSky = "sky.png";
+constexpr const char* kGround = "ground.png";
+constexpr const char* kBoard = "title_back3.png";
+constexpr const char* kButton = "small_button.png";
+constexpr const char* kNewMark = "new_icon.png";
 
 int randomColour() {
     return 1 + static_cast<int>(engine::Random::next() % kColours);
@@ -35,8 +42,7 @@ int randomColour() {
 
 // A title button: the stretched picture at `size` with its text centred in it, tagged.
 engine::Ref<engine::ImageButton> titleButton(int tag, engine::Size size, Vec2 centre) {
-    engine::Ref<engine::ImageButton> button =
-        screenbuild::nineSliceButton("small_button.png", kButtonCentre, size);
+    engine::Ref<engine::ImageButton> button = screenbuild::nineSliceButton(kButton, kButtonCentre, size);
     if (button) {
         button->setTag(tag);
         button->setPosition(centre);
@@ -52,16 +58,17 @@ engine::Ref<engine::Label> centredText(const std::string& text, float points, Ve
 
 } // namespace
 
+void TitleLayer::prefetchPictures() {
+    engine::PicturePrefetch::shared().start({kSky, kGround, kBoard, kButton, kNewMark});
+}
+
 bool TitleLayer::buildScene(float w, float h, float b) {
-    engine::Ref<engine::Sprite> sky = screenbuild::picture("sky.png", {0.0f, 1.0f}, {0.0f, h});
-    engine::Ref<engine::Sprite> ground1 =
-        screenbuild::picture("ground.png", {0.0f, 0.0f}, {0.0f, b + 260.0f});
-    engine::Ref<engine::Sprite> ground2 =
-        screenbuild::picture("ground.png", {0.0f, 0.0f}, {w / 2.0f, b + 360.0f});
+    engine::Ref<engine::Sprite> sky = screenbuild::picture(kSky, {0.0f, 1.0f}, {0.0f, h});
+    engine::Ref<engine::Sprite> ground1 = screenbuild::picture(kGround, {0.0f, 0.0f}, {0.0f, b + 260.0f});
+    engine::Ref<engine::Sprite> ground2 = screenbuild::picture(kGround, {0.0f, 0.0f}, {w / 2.0f, b + 360.0f});
     engine::Ref<engine::Sprite> runner =
         engine::Sprite::createWithSpriteFrame(frameCache->getSpriteFrameByName("chara_running_0.png"));
-    engine::Ref<engine::Sprite> board =
-        screenbuild::picture("title_back3.png", {0.5f, 1.0f}, {w / 2.0f, h - 10.0f});
+    engine::Ref<engine::Sprite> board = screenbuild::picture(kBoard, {0.5f, 1.0f}, {w / 2.0f, h - 10.0f});
     if (!sky || !ground1 || !ground2 || !runner || !board) {
         return false;
     }
@@ -134,7 +141,7 @@ bool TitleLayer::buildButtons(engine::Node& band, float w, float b, int count) {
     const float otherY = count == 3 ? b + 65.0f : b + 130.0f;
     engine::Ref<engine::ImageButton> other =
         titleButton(kTagOtherGames, {294.0f, 104.0f}, {3.0f * w / 4.0f, otherY});
-    engine::Ref<engine::Sprite> mark = engine::Sprite::create("new_icon.png");
+    engine::Ref<engine::Sprite> mark = engine::Sprite::create(kNewMark);
     if (!start || !other || !mark) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "engine/io/DataFaults.h"
 #include "engine/io/Plist.h"
 #include "engine/io/Resources.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
@@ -33,18 +34,23 @@ std::string atlasNameFor(std::string_view sheet, const std::string& file) {
     return *name;
 }
 
-std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view sheetName) {
-    Plist root = Plist::load(sheetName);
-    const Plist* frames = root.find("frames");
+// The resource name of the sheet's atlas picture, from its metadata.
+std::string atlasOf(std::string_view sheetName, const Plist& root) {
     const Plist* meta = root.find("metadata");
-    if (!frames || !frames->isDict()) {
-        throw SheetError("no \"frames\" dict");
-    }
     std::string atlasFile = meta ? meta->getString("textureFileName") : std::string();
     if (atlasFile.empty()) {
         throw SheetError("no metadata \"textureFileName\"");
     }
-    std::string atlasName = atlasNameFor(sheetName, atlasFile);
+    return atlasNameFor(sheetName, atlasFile);
+}
+
+std::vector<std::pair<std::string, Ref<SpriteFrame>>> readSheet(std::string_view sheetName) {
+    Plist root = Plist::load(sheetName);
+    const Plist* frames = root.find("frames");
+    if (!frames || !frames->isDict()) {
+        throw SheetError("no \"frames\" dict");
+    }
+    std::string atlasName = atlasOf(sheetName, root);
     Texture* atlas = TextureCache::shared().addImage(atlasName);
     if (!atlas) {
         throw SheetError("atlas picture " + atlasName + " cannot be loaded");
@@ -95,6 +101,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
     }
     sheets_.emplace(plistName);
     return true;
+}
+
+void SpriteFrameCache::prefetchAtlases(std::initializer_list<std::string_view> plistNames) {
+    for (std::string_view sheet : plistNames) {
+        if (sheets_.count(sheet) != 0) {
+            continue;
+        }
+        try {
+            PicturePrefetch::shared().start({atlasOf(sheet, Plist::load(sheet))});
+        } catch (const PlistError&) {
+            // Reported when the sheet is added.
+        } catch (const SheetError&) {
+            // Reported when the sheet is added.
+        }
+    }
 }
 
 void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame, std::string name) {

@@ -4,6 +4,7 @@
 #include "engine/render/SpriteFrame.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     /// stderr naming the sheet and the fault, when the sheet or its atlas cannot be read or a frame
     /// lies outside the atlas; then nothing of that sheet is added.
     bool addSpriteFramesWithFile(std::string_view plistName);
+    /// Starts decoding the atlas pictures of the sheets not loaded yet on worker threads
+    /// (`PicturePrefetch`), so that adding the sheets afterwards, one after the other, waits only
+    /// for the slowest atlas. A sheet that cannot be read is left for the adding to report.
+    void prefetchAtlases(std::initializer_list<std::string_view> plistNames);
     /// Adds one frame under `name` (replacing one of that name).
     void addSpriteFrame(Ref<SpriteFrame> frame, std::string name);
 

@@ -1,4 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/io/DataFaults.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/TestPictures.h"
 
@@ -39,6 +41,25 @@ protected:
     test::TempResources files;
     SpriteFrameCache& cache = SpriteFrameCache::shared();
 };
+
+// The atlas is started on a worker from the sheet's own metadata, next to the sheet; adding the
+// sheet takes it. A sheet that cannot be read starts nothing and is still reported when added.
+TEST_F(SpriteFrameCacheTest, AtlasesDecodedAheadAreTheOnesTheSheetsUse) {
+    files.writeText("art/tiles.plist", sheet(frame("a.png", "{{0,0},{32,32}}", "{32,32}")));
+    files.writeText("art/broken.plist", "not a sheet");
+    cache.prefetchAtlases({"art/tiles.plist", "art/broken.plist", "art/absent.plist"});
+    EXPECT_TRUE(PicturePrefetch::shared().isStarted("art/sheet.png"));
+
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("art/tiles.plist"));
+    EXPECT_FALSE(PicturePrefetch::shared().isStarted("art/sheet.png")) << "the sheet took it";
+    SpriteFrame* a = cache.getSpriteFrameByName("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->texture.get(), TextureCache::shared().find("art/sheet.png"));
+    EXPECT_EQ(a->texture->pixelAt(40, 5), Color4(0, 0, 255, 255));
+    EXPECT_FALSE(cache.addSpriteFramesWithFile("art/broken.plist"));
+    EXPECT_TRUE(DataFaults::names("art/broken.plist"));
+    DataFaults::clear();
+}
 
 TEST_F(SpriteFrameCacheTest, FramesFromASheetKeepTheirRectanglesAndSizes) {
     files.writeText("art/tiles.plist", sheet(frame("a.png", "{{0,0},{32,32}}", "{32,32}") +
