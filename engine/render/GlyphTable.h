@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,7 +70,12 @@ private:
     bool learn(std::string_view line);
     void measureWithFont(std::string_view line, int& w, int& h);
 
+    // The font file mapped into memory, shared by every table of that file (see open()).
+    struct FontFile;
+    static std::shared_ptr<const FontFile> mapFile(const std::string& file);
+
     TTF_Font* font_;
+    std::shared_ptr<const FontFile> file_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* shaper_ = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +135,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40),
                          [](const ::testing::TestParamInfo<int>& size) {
                              return "Size" + std::to_string(size.param);
                          });
+
+// How many times the file `path` is mapped into this process.
+int mappingsOf(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count +=
+            line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+    }
+    return count;
+}
+
+// Every size measured with one font file reads the same mapping of it: each mapping would count
+// the pages it touches once more.
+TEST(GlyphTableFile, SizesOfOneFontShareOneMappingOfTheFile) {
+    const std::string file = FontCache::resolve(FontCache::kSystemFontName);
+    ASSERT_FALSE(file.empty());
+    std::vector<GlyphTable*> tables;
+    for (int size : {21, 33, 45}) {
+        TTF_Font* font = FontCache::shared().font(FontCache::kSystemFontName, size);
+        ASSERT_NE(font, nullptr);
+        tables.push_back(FontCache::shared().glyphTable(font));
+        ASSERT_NE(tables.back(), nullptr);
+        EXPECT_TRUE(tables.back()->usable());
+    }
+    EXPECT_EQ(mappingsOf(file), 1);
+}
 
 } // namespace
 } // namespace engine
