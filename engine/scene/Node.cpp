@@ -88,6 +88,30 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     }
 }
 
+void Node::removeChildren(std::span<Node* const> gone, bool cleanupChildren) {
+    // Held through their exits, as removeChild holds its one child.
+    std::vector<Ref<Node>> keep;
+    keep.reserve(gone.size());
+    for (Node* child : gone) {
+        if (child == nullptr || child->parent_ != this) {
+            continue;
+        }
+        keep.emplace_back(child);
+        if (child->running_) {
+            child->onExit();
+        }
+        if (cleanupChildren) {
+            child->cleanup();
+        }
+        child->parent_ = nullptr;
+    }
+    if (!keep.empty()) {
+        // Exit handlers may have reordered the children; what is removed is what no longer has
+        // this node as its parent.
+        std::erase_if(children_, [this](const Ref<Node>& c) { return c->parent_ != this; });
+    }
+}
+
 void Node::removeFromParent() {
     removeFromParentAndCleanup(true);
 }

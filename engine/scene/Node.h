@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     /// Removes `child` (ignored if it is not a child). With `cleanup` its subtree's actions, schedules
     /// and listeners are dropped. The child is released; it dies now unless someone else holds it.
     void removeChild(Node* child, bool cleanup = true);
+    /// Removes each of `gone` as `removeChild` does (a node that is not a child is ignored), with
+    /// one pass over the children instead of one per removed child: a board dropping a column
+    /// of tiles from a layer of a hundred children.
+    void removeChildren(std::span<Node* const> gone, bool cleanup = true);
     /// Removes this node from its parent with cleanup. `this` may be destroyed by the call unless the
     /// caller holds a share (callbacks of the node itself are protected).
     void removeFromParent();

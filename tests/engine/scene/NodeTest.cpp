@@ -211,6 +211,32 @@ TEST_F(NodeTest, RemovingWithCleanupStopsActionsAndSchedulesAndReleases) {
     EXPECT_EQ(calls, 1);
 }
 
+// Several children removed in one call leave as each would alone: out of the running scene,
+// their actions stopped, released, and the others kept in their order; a stranger is ignored.
+TEST_F(NodeTest, RemovingSeveralChildrenAtOnceIsRemovingEachAndKeepsTheRestInOrder) {
+    Scene* scene = runEmptyScene();
+    Ref<Node> parent = Node::create();
+    scene->addChild(parent);
+    bool destroyed[2] = {false, false};
+    Node* gone[] = {new Probe(&destroyed[0]), nullptr, new Probe(&destroyed[1]), nullptr};
+    parent->addChild(tagged(1));
+    parent->addChild(Ref<Node>(gone[0]));
+    parent->addChild(tagged(2));
+    parent->addChild(Ref<Node>(gone[2]));
+    parent->addChild(tagged(3));
+    gone[0]->runAction(MoveBy::create(1.0f, {10, 0}));
+    Ref<Node> stranger = tagged(9);
+    scene->addChild(stranger);
+    gone[1] = stranger.get();
+
+    parent->removeChildren(gone);
+    EXPECT_TRUE(destroyed[0]);
+    EXPECT_TRUE(destroyed[1]);
+    EXPECT_EQ(Director::instance().scheduler().actionCount(), 0u);
+    EXPECT_EQ(tagsOf(*parent), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stranger->parent(), scene);
+}
+
 TEST_F(NodeTest, DetachedWithoutCleanupKeepsActionsWaitingUntilAddedAgain) {
     Scene* scene = runEmptyScene();
     Ref<Node> n = Node::create();
