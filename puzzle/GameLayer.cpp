@@ -26,14 +26,28 @@ std::string frameName(const char* format, int n) {
     return name;
 }
 
-// `format` with its two "%d" replaced by the digits `a` and `b` (each 0..9).
-std::string singleDigits(std::string_view format, int a, int b) {
-    std::string text(format);
-    const std::size_t first = text.find("%d");
-    text.replace(first, 2, 1, static_cast<char>('0' + a));
-    text.replace(text.find("%d", first), 2, 1, static_cast<char>('0' + b));
-    return text;
-}
+// `format` with its two "%d" filled in by the digits `a` and `b` (each 0..9), in a buffer of its
+// own: a busy board names the frames of several colour cycles in one frame.
+class TwoDigitName {
+public:
+    TwoDigitName(std::string_view format, int a, int b) {
+        const int digits[2] = {a, b};
+        int next = 0;
+        for (std::size_t i = 0; i < format.size() && length_ < sizeof text_; ++i) {
+            if (next < 2 && format.substr(i, 2) == "%d") {
+                text_[length_++] = static_cast<char>('0' + digits[next++]);
+                ++i;
+            } else {
+                text_[length_++] = format[i];
+            }
+        }
+    }
+    std::string_view view() const { return {text_, length_}; }
+
+private:
+    char text_[32];
+    std::size_t length_ = 0;
+};
 
 // The frames `format` % first .. last from the sprite-frame cache; empty when one is missing.
 std::vector<engine::Ref<engine::SpriteFrame>> framesNamed(const char* format, int first, int last) {
@@ -69,13 +83,11 @@ void GameLayer::runColourCycle(engine::Node* tile, int colour) {
     engine::Ref<engine::Animation>& cycle = colourCycles_[static_cast<std::size_t>(colour)];
     if (!cycle) {
         // Made once per colour and shared: an animation is only read by the actions that play it.
-        // The colour and the frame are one digit each: the name is filled in without snprintf, as
-        // a busy board starts several cycles in one frame.
         std::vector<engine::Ref<engine::SpriteFrame>> frames;
         frames.reserve(4);
         for (int n = 0; n <= 3; ++n) {
-            const std::string name = singleDigits("tile0%d_%d.png", colour, n);
-            engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+            const TwoDigitName name("tile0%d_%d.png", colour, n);
+            engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name.view());
             if (frame == nullptr) {
                 return;
             }

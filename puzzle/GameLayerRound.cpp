@@ -13,6 +13,7 @@
 #include "services/Helper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -316,6 +317,9 @@ void GameLayer::countCoins(int before) {
 }
 
 void GameLayer::fallingPass() {
+    // The faded tiles leave the layer together after the pass: one walk over its children.
+    std::array<engine::Node*, BoardTiles::kSlots> gone{};
+    std::size_t goneCount = 0;
     for (int col = 0; col < colNum; ++col) {
         int holes = 0;
         for (int row = 0; row < rowNum; ++row) {
@@ -328,9 +332,10 @@ void GameLayer::fallingPass() {
             if (tile->delState == board::kFaded) {
                 tile->setVisible(false);
                 tile->delState = board::kRemoved;
-                // Held until the end of this step: erasing it from the map may release it.
-                const engine::Ref<TileSprite> gone = found->second;
-                removeChild(tile);
+                if (tile->parent() == this) {
+                    // The layer's share keeps it alive until it is removed below.
+                    gone[goneCount++] = tile;
+                }
                 tiles.erase(found);
                 holes += 1;
                 continue;
@@ -348,6 +353,7 @@ void GameLayer::fallingPass() {
             tile->cellKey -= 10 * holes;
         }
     }
+    removeChildren({gone.data(), goneCount});
 }
 
 void GameLayer::endOfRound() {
