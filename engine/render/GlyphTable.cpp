@@ -119,8 +119,20 @@ std::size_t slotOf(std::uint64_t pair, std::size_t slots) {
 
 } // namespace
 
-GlyphTable::GlyphTable(TTF_Font* font, const std::string& file, int pixelSize) : font_(font) {
-    usable_ = font_ != nullptr && open(file, pixelSize) && checkLayoutTables();
+GlyphTable::GlyphTable(TTF_Font* font, const std::string& file, int pixelSize)
+    : font_(font), fileName_(file), pixelSize_(pixelSize) {
+    usable_ = font_ != nullptr;
+}
+
+// Opening our own face and checking its layout tables costs as much as a few hundred lines
+// measured by SDL_ttf, so a font gets its table only once it is measured again and again (a
+// label whose figures change); the text of a screen that is built once never pays for it.
+void GlyphTable::openWhenMeasuredOften() {
+    if (opened_ || ++measuresBeforeOpening_ < kMeasuresBeforeTable) {
+        return;
+    }
+    opened_ = true;
+    usable_ = open(fileName_, pixelSize_) && checkLayoutTables();
     if (usable_) {
         ascent_ = TTF_FontAscent(font_);
         height_ = TTF_FontHeight(font_);
@@ -427,7 +439,12 @@ void GlyphTable::measureWithFont(std::string_view line, int& w, int& h) {
 }
 
 void GlyphTable::size(std::string_view line, int& w, int& h) {
-    if (usable_ && sumFromTable(line, w, h)) {
+    openWhenMeasuredOften();
+    if (!opened_ || !usable_) {
+        measureWithFont(line, w, h);
+        return;
+    }
+    if (sumFromTable(line, w, h)) {
         ++hits_;
         return;
     }

@@ -44,7 +44,11 @@ public:
     /// The size of the one-line `line` (UTF-8 without bad bytes or "\n") as `TTF_SizeUTF8`.
     void size(std::string_view line, int& w, int& h);
 
-    /// False when the font's shaping is more than pair kerning or the table was given up.
+    /// Lines a font is measured by SDL_ttf alone before its table is made.
+    static constexpr int kMeasuresBeforeTable = 16;
+
+    /// False when the font's shaping is more than pair kerning or the table was given up (true
+    /// while the font has not been measured often enough to open its table).
     bool usable() const { return usable_; }
     /// Lines measured from the table alone, and lines that needed SDL_ttf.
     long long tableHits() const { return hits_; }
@@ -62,6 +66,7 @@ private:
         bool simple = false;
     };
 
+    void openWhenMeasuredOften();
     bool open(const std::string& file, int pixelSize);
     bool checkLayoutTables();
     const Glyph* known(char32_t code) const;
@@ -75,6 +80,10 @@ private:
     static std::shared_ptr<const FontFile> mapFile(const std::string& file);
 
     TTF_Font* font_;
+    std::string fileName_;
+    int pixelSize_ = 0;
+    bool opened_ = false;
+    int measuresBeforeOpening_ = 0;
     std::shared_ptr<const FontFile> file_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;

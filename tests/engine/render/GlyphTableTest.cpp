@@ -39,6 +39,15 @@ protected:
         ASSERT_NE(table, nullptr);
         ASSERT_TRUE(table->usable()) << "the system font should be one the table can sum";
     }
+    // Measures enough lines that the table is open, whatever ran before in this process.
+    void warmUp() {
+        for (int i = 0; i < GlyphTable::kMeasuresBeforeTable; ++i) {
+            byTable(*table, "warm " + std::to_string(i));
+        }
+        const long long hits = table->tableHits();
+        byTable(*table, "warm 1");
+        ASSERT_EQ(table->tableHits(), hits + 1) << "the table should be open and know this line";
+    }
     TTF_Font* font = nullptr;
     GlyphTable* table = nullptr;
 };
@@ -59,6 +68,7 @@ std::vector<std::string> everyPair(const std::vector<std::string>& alphabet) {
 // Lines made only of pairs the table has learnt are summed from the table, never shaped, and
 // come out as SDL_ttf measures them: Latin with its kerning, Japanese, and the two mixed.
 TEST_P(GlyphTableTest, SumsOfLearntPairsAreTheFontsOwnSizes) {
+    warmUp();
     std::vector<std::string> alphabet;
     for (char c = 0x20; c <= 0x7E; ++c) {
         alphabet.emplace_back(1, c);
@@ -117,6 +127,7 @@ TEST_P(GlyphTableTest, TheSystemFontKernsLatinPairs) {
 // Characters that do not shape alone (a combining accent, an emoji, a fraction slash, a soft
 // hyphen) are measured by SDL_ttf, and the table stays in use.
 TEST_P(GlyphTableTest, LinesThatShapeMoreThanPairsGoToTheFont) {
+    warmUp();
     for (const std::string line : {"e\xCC\x81t\xC3\xA9",
                                    "1\xE2\x81\x84"
                                    "2",
@@ -129,6 +140,23 @@ TEST_P(GlyphTableTest, LinesThatShapeMoreThanPairsGoToTheFont) {
         EXPECT_EQ(table->fontMeasures(), before + 2) << line;
     }
     EXPECT_TRUE(table->usable());
+}
+
+// A font measured only a few times (the text of a screen built once) is measured by SDL_ttf and
+// never opens a table of its own.
+TEST(GlyphTableOpening, AFontMeasuredOnlyAFewTimesHasNoTableOpen) {
+    TTF_Font* font = FontCache::shared().font(FontCache::kSystemFontName, 33);
+    ASSERT_NE(font, nullptr);
+    GlyphTable* table = FontCache::shared().glyphTable(font);
+    for (int i = 1; i < GlyphTable::kMeasuresBeforeTable; ++i) {
+        EXPECT_EQ(byTable(*table, "Score: 1"), byFont(font, "Score: 1"));
+    }
+    EXPECT_EQ(table->tableHits(), 0);
+    EXPECT_EQ(table->fontMeasures(), GlyphTable::kMeasuresBeforeTable - 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(byTable(*table, "Score: 1"), byFont(font, "Score: 1"));
+    }
+    EXPECT_EQ(table->tableHits(), 1) << "measured often, the font opens its table and learns the line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40),
@@ -158,7 +186,12 @@ TEST(GlyphTableFile, SizesOfOneFontShareOneMappingOfTheFile) {
         ASSERT_NE(font, nullptr);
         tables.push_back(FontCache::shared().glyphTable(font));
         ASSERT_NE(tables.back(), nullptr);
+        // Measured often enough to open its face.
+        for (int i = 0; i <= GlyphTable::kMeasuresBeforeTable; ++i) {
+            byTable(*tables.back(), "Score: 1");
+        }
         EXPECT_TRUE(tables.back()->usable());
+        EXPECT_GT(tables.back()->tableHits(), 0);
     }
     EXPECT_EQ(mappingsOf(file), 1);
 }
