@@ -28,6 +28,7 @@
 
 #include <SDL_image.h>
 
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,6 +146,17 @@ void DesktopPlayer::setProcessDefaults() {
     // 15-core machine a round in play took 17.3 ms of CPU a frame with every thread and 10.6 ms
     // with two, at the same 60 frames/s. A value the user set is kept; GPU drivers ignore it.
     setenv("LP_NUM_THREADS", "2", 0);
+    // Pictures decode into buffers of a few hundred KiB to a few MiB, some on worker threads, and
+    // are freed once the GPU has its copy. glibc raises its mapping threshold after the first such
+    // buffer is freed, so the next ones come from the heap of the thread that asked, where their
+    // space stays resident once freed and the main thread cannot use it again: the way in to the
+    // title peaked 6 MiB higher for decoding its pictures on workers. A fixed threshold gives each
+    // buffer of 128 KiB or more a mapping of its own, handed back when it is freed. A threshold
+    // the user set (GLIBC_TUNABLES) is kept.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables == nullptr || std::strstr(tunables, "mmap_threshold") == nullptr) {
+        mallopt(M_MMAP_THRESHOLD, kMappedBufferBytes);
+    }
 }
 
 std::string DesktopPlayer::defaultDataDir() {

@@ -71,8 +71,11 @@ public:
     /// The player's version, as --version prints it.
     static const char* version();
     /// Sets what the player's process runs with before any driver starts (call it first thing in
-    /// main): Mesa's software GL rasteriser gets two threads unless the user chose a number.
+    /// main): Mesa's software GL rasteriser gets two threads unless the user chose a number, and
+    /// every allocation of `kMappedBufferBytes` or more gets a mapping of its own (glibc's
+    /// M_MMAP_THRESHOLD), so a freed picture goes back to the system whichever thread decoded it.
     static void setProcessDefaults();
+    static constexpr int kMappedBufferBytes = 128 * 1024;
 
 private:
     bool setUpResources();

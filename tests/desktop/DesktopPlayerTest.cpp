@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -282,6 +286,31 @@ TEST_F(DesktopPlayerTest, WindowLoopStepsAtTheFrameIntervalWhateverTheDisplayRat
     now += 3.0;
     EXPECT_EQ(player_->runDueSteps(now), 4);
     EXPECT_EQ(player_->runDueSteps(now + 1.0 / 60.0), 1);
+}
+
+// A picture decoded on a worker and freed on the main thread once uploaded goes back to the
+// system, even after an earlier big buffer was freed (which raises glibc's mapping threshold).
+TEST(DesktopProcessDefaults, PicturesDecodedOnWorkersAreNotKeptInTheirHeapsOnceFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#else
+    DesktopPlayer::setProcessDefaults();
+    constexpr std::size_t kPicture = 1 << 20;
+    {
+        std::vector<char> startup(2 * kPicture, 1);
+        volatile char seen = startup[kPicture];
+        (void)seen;
+    }
+    std::vector<std::vector<char>> pictures;
+    std::thread worker([&] {
+        for (int i = 0; i < 8; ++i) {
+            pictures.emplace_back(kPicture, 1);
+        }
+    });
+    worker.join();
+    pictures.clear();
+    EXPECT_LT(mallinfo2().fordblks, kPicture) << "bytes freed but still held by the heaps";
+#endif
 }
 
 } // namespace
