@@ -307,7 +307,9 @@ bool DesktopPlayer::setUpStore(const std::string& path) {
             return false;
         }
     }
-    engine::SettingsStore::openShared(path);
+    // Opened on a worker while the first screen is made and drawn: nothing reads the saved state
+    // before the startup's steps begin on the next frame.
+    engine::SettingsStore::openSharedSoon(path);
     return true;
 }
 
@@ -349,10 +351,10 @@ bool DesktopPlayer::start() {
                      error.message().c_str());
         return false;
     }
-    if (!setUpStore((dataDir / "settings.db").string())) {
+    storePath_ = (dataDir / "settings.db").string();
+    if (!setUpStore(storePath_)) {
         return false;
     }
-    storePath_ = engine::SettingsStore::shared().path();
 
     if (!options_.platform.empty()) {
         engine::Device::setPlatform(options_.platform);

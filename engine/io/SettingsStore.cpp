@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,19 @@ constexpr const char* kCreateTable =
 std::unique_ptr<SettingsStore>& sharedSlot() {
     static std::unique_ptr<SettingsStore> store;
     return store;
+}
+
+// The shared store being opened by `openSharedSoon`, until `shared()` takes it.
+std::future<std::unique_ptr<SettingsStore>>& openingSlot() {
+    static std::future<std::unique_ptr<SettingsStore>> opening;
+    return opening;
+}
+
+// The store `openSharedSoon` was opening, waited for, becomes the shared one.
+void takeOpened() {
+    if (openingSlot().valid()) {
+        sharedSlot() = openingSlot().get();
+    }
 }
 
 // Prepared statement that finalizes itself.
@@ -163,7 +178,8 @@ std::string uriPath(const std::string& path) {
 SettingsStore::SettingsStore(const std::string& path) : SettingsStore(path, Options{}) {}
 
 SettingsStore::SettingsStore(const std::string& path, Options options) : path_(path), options_(options) {
-    static std::uint64_t lastSerial = 0;
+    // A store may be opened on a worker thread (openSharedSoon).
+    static std::atomic<std::uint64_t> lastSerial = 0;
     serial_ = ++lastSerial;
     Fault fault = openReadWrite(options_.busyWaitMs);
     if (fault == Fault::Corrupt) {
@@ -404,6 +420,7 @@ const char* SettingsStore::describe(Status status) {
 }
 
 SettingsStore& SettingsStore::shared() {
+    takeOpened();
     if (!sharedSlot()) {
         sharedSlot() = std::make_unique<SettingsStore>(":memory:");
     }
@@ -411,11 +428,19 @@ SettingsStore& SettingsStore::shared() {
 }
 
 void SettingsStore::openShared(const std::string& path) {
+    takeOpened();
     sharedSlot().reset();
     sharedSlot() = std::make_unique<SettingsStore>(path);
 }
 
+void SettingsStore::openSharedSoon(const std::string& path) {
+    takeOpened();
+    sharedSlot().reset();
+    openingSlot() = std::async(std::launch::async, [path] { return std::make_unique<SettingsStore>(path); });
+}
+
 void SettingsStore::closeShared() {
+    takeOpened();
     sharedSlot().reset();
 }
 

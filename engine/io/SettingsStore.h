@@ -61,6 +61,9 @@ public:
     static SettingsStore& shared();
     /// Replaces the shared store with one at `path` (tests use a temporary file).
     static void openShared(const std::string& path);
+    /// As `openShared`, but the opening (with the making of a new file and its sync to the disk)
+    /// runs on a worker thread while the caller goes on; the next `shared()` waits for it.
+    static void openSharedSoon(const std::string& path);
     /// Closes the shared store (the next `shared()` opens an in-memory one).
     static void closeShared();
 

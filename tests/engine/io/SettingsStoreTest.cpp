@@ -136,6 +136,27 @@ TEST_F(SettingsStoreTest, ANewStoreIsMadeWholeInWriteAheadMode) {
     EXPECT_EQ(SettingsStore(path_).getInt("coins"), 5000);
 }
 
+// The shared store opened on a worker is the file's store from the first time it is asked for,
+// and a new file is made there as by a store opened at once.
+TEST_F(SettingsStoreTest, TheSharedStoreOpenedSoonIsTheFileOnceAskedFor) {
+    {
+        SettingsStore s(path_);
+        ASSERT_TRUE(s.setInt("coins", 12));
+    }
+    SettingsStore::openSharedSoon(path_);
+    EXPECT_EQ(SettingsStore::shared().path(), path_);
+    EXPECT_EQ(SettingsStore::shared().getInt("coins"), 12);
+    EXPECT_TRUE(SettingsStore::shared().setInt("coins", 13));
+
+    const std::string fresh = (dir_ / "fresh.db").string();
+    SettingsStore::openSharedSoon(fresh);
+    EXPECT_EQ(SettingsStore::shared().status(), Status::Ok);
+    EXPECT_TRUE(SettingsStore::shared().setInt("gems", 1));
+    SettingsStore::closeShared();
+    EXPECT_EQ(SettingsStore(path_).getInt("coins"), 13);
+    EXPECT_EQ(SettingsStore(fresh).getInt("gems"), 1);
+}
+
 TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAsEmpty) {
     SettingsStore s(path_);
     // A default-made view has no characters and no buffer at all.
