@@ -4,6 +4,7 @@
 
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -225,6 +226,8 @@ void DefaultLayer::handOver() {
     for (const char* sheet : kSheets) {
         frames.addSpriteFramesWithFile(sheet);
     }
+    // The effects decode on the audio engine's threads while the next screen is made; all are
+    // ready (or named as faults) before this frame ends.
     Helper::preloadEffects();
 
     bool tracking = false;
@@ -239,4 +242,5 @@ void DefaultLayer::handOver() {
     if (next) {
         engine::Director::instance().replaceScene(next, kFadeSeconds);
     }
+    engine::AudioEngine::shared().finishPreloads();
 }

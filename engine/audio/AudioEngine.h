@@ -21,7 +21,10 @@ public:
     /// True while music is paused.
     virtual bool isMusicPaused() const = 0;
 
+    /// Makes `file` ready to play at once. It may decode on other threads: see `finishPreloads`.
     virtual void preloadEffect(const std::string& file) = 0;
+    /// Waits until every effect asked for with `preloadEffect` is ready (or named as a fault).
+    virtual void finishPreloads() {}
     /// Plays `file` once at pitch 1, pan 0, gain 1.
     virtual void playEffect(const std::string& file) = 0;
 

@@ -6,7 +6,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -25,6 +29,17 @@ template <typename Load> auto loadSound(const std::string& file, Load load) -> d
         DataFaults::report(file, "audio: cannot decode " + file + ": " + Mix_GetError());
     }
     return sound;
+}
+
+// How many effects decode at once: enough to spread the launch's preloading over a few cores,
+// few enough to leave the rest of the machine to the game.
+int maxDecoders() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores / 2u, 1u, 4u));
+}
+
+bool isOggVorbis(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
 }
 
 } // namespace
@@ -57,6 +72,10 @@ SdlAudio::SdlAudio(const std::string& driver) {
 }
 
 SdlAudio::~SdlAudio() {
+    finishPreloads();
+    for (std::thread& decoder : decoders_) {
+        decoder.join();
+    }
     if (open_) {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
@@ -64,6 +83,7 @@ SdlAudio::~SdlAudio() {
         for (auto& [name, chunk] : effects_) {
             Mix_FreeChunk(chunk);
         }
+        samples_.clear();
         Mix_CloseAudio();
         Mix_Quit();
     }
@@ -142,14 +162,99 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     if (it != effects_.end()) {
         return it->second;
     }
+    if (auto decoding = decoding_.find(file); decoding != decoding_.end()) {
+        return collect(decoding);
+    }
     Mix_Chunk* chunk = loadSound(file, [](const char* path) { return Mix_LoadWAV(path); });
     effects_.emplace(file, chunk);
     return chunk;
 }
 
 void SdlAudio::preloadEffect(const std::string& file) {
-    if (open_) {
+    if (!open_ || effects_.count(file) != 0 || decoding_.count(file) != 0) {
+        return;
+    }
+    // Found here, on the main thread: the resource search is not made for other threads.
+    const std::string path = Resources::fullPath(file);
+    if (path.empty() || !isOggVorbis(path)) {
         effect(file);
+        return;
+    }
+    Job job{path, {}};
+    decoding_.emplace(file, job.done.get_future());
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(job));
+    if (busyDecoders_ < maxDecoders()) {
+        ++busyDecoders_;
+        decoders_.emplace_back([this] { decodeQueued(); });
+    }
+}
+
+// A decoding thread: takes effects from the queue until it is empty. It reads and decodes only
+// (the mixer itself is not made for other threads); the main thread makes the chunks.
+void SdlAudio::decodeQueued() {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            if (queue_.empty()) {
+                --busyDecoders_;
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Decoded decoded;
+        std::ifstream in(job.path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        decoded.pcm = decodeOggVorbis(bytes, decoded.error);
+        job.done.set_value(std::move(decoded));
+    }
+}
+
+Mix_Chunk* SdlAudio::collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding) {
+    const std::string file = decoding->first;
+    Decoded decoded = decoding->second.get();
+    decoding_.erase(decoding);
+    // What this decoder cannot read, the mixer is asked to (and names the file if it cannot either).
+    Mix_Chunk* chunk = decoded.pcm ? chunkOf(*decoded.pcm) : nullptr;
+    if (chunk == nullptr) {
+        return effect(file);
+    }
+    effects_.emplace(file, chunk);
+    return chunk;
+}
+
+Mix_Chunk* SdlAudio::chunkOf(const Pcm& pcm) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    SDL_AudioCVT convert;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 ||
+        SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate, format,
+                          static_cast<Uint8>(channels), rate) < 0) {
+        return nullptr;
+    }
+    convert.len = static_cast<int>(pcm.samples.size() * sizeof(std::int16_t));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(convert.len) *
+                                    static_cast<std::size_t>(convert.len_mult));
+    std::memcpy(bytes.data(), pcm.samples.data(), static_cast<std::size_t>(convert.len));
+    convert.buf = bytes.data();
+    if (convert.needed != 0 && SDL_ConvertAudio(&convert) != 0) {
+        return nullptr;
+    }
+    const int length = convert.needed != 0 ? convert.len_cvt : convert.len;
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(length));
+    if (chunk != nullptr) {
+        samples_.push_back(std::move(bytes));
+    }
+    return chunk;
+}
+
+void SdlAudio::finishPreloads() {
+    while (!decoding_.empty()) {
+        collect(decoding_.begin());
     }
 }
 

@@ -1,9 +1,17 @@
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/OggVorbis.h"
 
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -39,18 +47,42 @@ public:
     bool isMusicPlaying() const override;
     bool isMusicPaused() const override;
 
-    /// Decodes `file` into the effect cache so its first play does not wait for the disk.
+    /// Decodes `file` into the effect cache so its first play does not wait for the disk. An Ogg
+    /// Vorbis file decodes on one of a few decoding threads (a play before it is ready waits for
+    /// that one effect); a missing file is named at once.
     void preloadEffect(const std::string& file) override;
+    /// Waits for every effect still decoding; one that cannot be decoded is named then.
+    void finishPreloads() override;
     /// Plays `file` once at pitch 1, pan 0 (centre) and gain 1 on a free channel.
     void playEffect(const std::string& file) override;
 
+    /// The decoded effect of `file` if it is in the effect cache, or null (for tests).
+    const Mix_Chunk* cachedEffect(const std::string& file) const {
+        auto it = effects_.find(file);
+        return it == effects_.end() ? nullptr : it->second;
+    }
     /// True when an audio device is open (false on the silent path).
     bool hasDevice() const { return open_; }
     /// The track on the music channel ("" when none).
     const std::string& currentMusic() const { return musicFile_; }
 
 private:
+    // A decoding thread's result: the samples, or why there are none.
+    struct Decoded {
+        std::optional<Pcm> pcm;
+        std::string error;
+    };
+    struct Job {
+        std::string path;
+        std::promise<Decoded> done;
+    };
+
     Mix_Chunk* effect(const std::string& file);
+    // Waits for `decoding`'s samples and makes them an effect in the cache.
+    Mix_Chunk* collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding);
+    // The effect of `pcm` in the mixer's own format.
+    Mix_Chunk* chunkOf(const Pcm& pcm);
+    void decodeQueued();
 
     bool open_ = false;
     bool subsystem_ = false;
@@ -61,6 +93,14 @@ private:
     bool looping_ = false;
     // Null entries remember files that are missing, so they are not looked for at every play.
     std::unordered_map<std::string, Mix_Chunk*> effects_;
+    // The samples of the effects decoded here, which their chunks point into.
+    std::vector<std::vector<std::uint8_t>> samples_;
+    // Effects being decoded, by file; the queue the decoding threads take them from.
+    std::unordered_map<std::string, std::future<Decoded>> decoding_;
+    std::mutex queueMutex_;
+    std::deque<Job> queue_;
+    int busyDecoders_ = 0;
+    std::vector<std::thread> decoders_;
 };
 
 } // namespace engine

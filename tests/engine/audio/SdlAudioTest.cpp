@@ -1,12 +1,16 @@
 #include "engine/audio/SdlAudio.h"
+#include "engine/io/DataFaults.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using engine::SdlAudio;
@@ -141,6 +145,40 @@ TEST_F(SdlAudioTest, EffectsPlayOnceAndMissingFilesStaySilent) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "audio: no sound named " + (dir_ / "missing.wav").string() + "\naudio: no sound named " +
                   (dir_ / "missing.ogg").string() + "\n");
+}
+
+// Effects preloaded on the decoding threads hold the very samples the mixer decodes itself; a
+// file neither can decode is named and stays silent.
+TEST_F(SdlAudioTest, EffectsDecodedAheadHoldTheMixersOwnSamples) {
+    SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.hasDevice());
+    const std::vector<std::string> files{GAME_SOUNDS "/coinp.ogg", GAME_SOUNDS "/thunder.ogg",
+                                         GAME_SOUNDS "/delete1.ogg", GAME_SOUNDS "/bomb.ogg"};
+    const std::string broken = (dir_ / "broken.ogg").string();
+    std::ofstream(broken) << "OggS but not really";
+    for (const std::string& file : files) {
+        audio.preloadEffect(file);
+    }
+    engine::DataFaults::clear();
+    testing::internal::CaptureStderr();
+    audio.preloadEffect(broken);
+    audio.finishPreloads();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot decode " + broken), std::string::npos) << err;
+    EXPECT_EQ(audio.cachedEffect(broken), nullptr);
+    engine::DataFaults::clear();
+
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const Mix_Chunk* ahead = audio.cachedEffect(file);
+        Mix_Chunk* mixer = Mix_LoadWAV(file.c_str());
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_NE(mixer, nullptr);
+        ASSERT_EQ(ahead->alen, mixer->alen);
+        EXPECT_EQ(std::memcmp(ahead->abuf, mixer->abuf, mixer->alen), 0);
+        EXPECT_EQ(ahead->volume, mixer->volume);
+        Mix_FreeChunk(mixer);
+    }
 }
 
 } // namespace
