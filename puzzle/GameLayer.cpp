@@ -298,13 +298,6 @@ void GameLayer::show_howtoplay() {
     howToPlayPanel->setVisible(true);
 }
 
-TileSprite* GameLayer::tileAt(int col, int row) const {
-    if (col < 0 || col >= colNum || row < 0 || row >= rowNum) {
-        return nullptr;
-    }
-    return tiles.at(board::cellKey(col, row));
-}
-
 engine::Vec2 GameLayer::cellPosition(int col, int row) const {
     return {boardX + tileW * static_cast<float>(col), boardY + tileH * static_cast<float>(row)};
 }

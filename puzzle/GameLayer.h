@@ -96,8 +96,14 @@ public:
     /// The how-to-play button: shows the panel again (only while `countingDown`).
     void show_howtoplay();
 
-    /// The tile stored under (col, row), or null. Borrowed.
-    TileSprite* tileAt(int col, int row) const;
+    /// The tile stored under (col, row), or null. Borrowed. Inline: the group search asks for
+    /// every neighbour it steps to.
+    TileSprite* tileAt(int col, int row) const {
+        if (col < 0 || col >= colNum || row < 0 || row >= rowNum) {
+            return nullptr;
+        }
+        return tiles.at(board::cellKey(col, row));
+    }
     /// Design position of the bottom-left corner of the cell (col, row).
     engine::Vec2 cellPosition(int col, int row) const;
     /// Where the board lies on this screen, for the board's rules.

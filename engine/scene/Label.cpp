@@ -22,7 +22,7 @@ Label::Label(std::string_view text, TextStyle style) : text_(text), style_(std::
 
 void Label::setString(std::string_view text) {
     if (text != text_) {
-        text_ = std::string(text);
+        text_.assign(text);
         relayout();
     }
 }

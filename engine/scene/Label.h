@@ -14,7 +14,8 @@ namespace engine {
 /// A line or block of text in a font (SDL2_ttf), drawn from a texture of its own.
 ///
 /// The content size is measured from the real font each time the text or the style changes (see
-/// `TextLayout`), so it can be read right after a setter. The texture is made again only when the
+/// `TextLayout`; a font measured often sums known lines from its `GlyphTable`, to the pixel what
+/// SDL_ttf gives), so it can be read right after a setter. The texture is made again only when the
 /// text or the style has changed since the last draw, and only then; setting an equal value
 /// changes nothing. The colour (node colour) tints the white glyphs, so it costs no redraw; the
 /// outline stays black. Anchor (0.5, 0.5).
