@@ -3,6 +3,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <fstream>
@@ -39,6 +40,9 @@ void PicturePrefetch::start(std::initializer_list<std::string_view> names) {
                              if (in.good() || in.eof()) {
                                  decoded.pixels = Texture::decodePixels(decoded.fileBytes);
                              }
+                             // SDL keeps an error message per thread (a broken picture sets one);
+                             // a thread SDL did not start must free it itself.
+                             SDL_TLSCleanup();
                              return decoded;
                          }));
     }
