@@ -34,11 +34,24 @@ public:
     }
     const SdlRenderer::Context* owner() const { return owner_.get(); }
     SDL_Texture* texture() const { return texture_; }
+    /// How the texture is sampled now.
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
 
 private:
     std::shared_ptr<SdlRenderer::Context> owner_;
     SDL_Texture* texture_;
 };
+
+// Whether the quad shows its texture one texel to one whole output pixel, upright: sampled at the
+// texels' centres, where blending four texels gives just the one under the centre.
+bool texelForPixel(const QuadShape& shape) {
+    constexpr float kSlack = 1e-3f;
+    return shape.rect && shape.upright() &&
+           std::fabs(shape.width - static_cast<float>(shape.sourceWidth)) < kSlack &&
+           std::fabs(shape.height - static_cast<float>(shape.sourceHeight)) < kSlack &&
+           std::fabs(shape.x - std::round(shape.x)) < kSlack &&
+           std::fabs(shape.y - std::round(shape.y)) < kSlack;
+}
 
 int driverIndex(const char* name) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -292,6 +305,9 @@ void SdlRenderer::render(const DrawList& whole) {
     }
 
     const bool copies = quadPath() == QuadPath::Copy;
+    if (!copies) {
+        chooseSampling(list);
+    }
     for (const DrawBatch& batch : list.batches()) {
         if (batch.indexCount != 0) {
             drawBatch(list, batch, copies);
@@ -314,6 +330,51 @@ void SdlRenderer::render(const DrawList& whole) {
         }
         SDL_RenderPresent(renderer_);
     }
+}
+
+void SdlRenderer::chooseSampling(const DrawList& list) {
+    texelForPixel_.clear();
+    const std::vector<Vertex>& vertices = list.vertices();
+    const std::vector<std::uint32_t>& indices = list.indices();
+    for (const DrawBatch& batch : list.batches()) {
+        if (!batch.texture) {
+            continue;
+        }
+        bool exact = batch.indexCount % 6 == 0;
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        for (std::uint32_t i = batch.firstIndex; exact && i + 6 <= end; i += 6) {
+            const std::uint32_t b = indices[i];
+            const bool quad = indices[i + 1] == b + 1 && indices[i + 2] == b + 2 && indices[i + 3] == b &&
+                              indices[i + 4] == b + 2 && indices[i + 5] == b + 3;
+            const Vec2 pixels[4] = {{positions_[2 * b], positions_[2 * b + 1]},
+                                    {positions_[2 * b + 2], positions_[2 * b + 3]},
+                                    {positions_[2 * b + 4], positions_[2 * b + 5]},
+                                    {positions_[2 * b + 6], positions_[2 * b + 7]}};
+            exact = quad && texelForPixel(classifyQuad(vertices.data() + b, pixels, batch.texture->width(),
+                                                       batch.texture->height()));
+        }
+        // A texture drawn anywhere else this frame stays filtered everywhere.
+        auto [it, added] = texelForPixel_.try_emplace(batch.texture, exact);
+        if (!added) {
+            it->second = it->second && exact;
+        }
+    }
+}
+
+void SdlRenderer::useSampling(SDL_Texture* texture, const Texture* picture) {
+    auto* handle = dynamic_cast<SdlTextureHandle*>(picture->rendererHandle());
+    auto it = texelForPixel_.find(picture);
+    const SDL_ScaleMode wanted =
+        it != texelForPixel_.end() && it->second ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (handle == nullptr || handle->scaleMode == wanted) {
+        return;
+    }
+    // SDL sets the sampling at once, binding the texture behind the back of its queued commands:
+    // those run first, and SDL is then told the texture is bound.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, wanted);
+    SDL_GL_BindTexture(texture, nullptr, nullptr);
+    handle->scaleMode = wanted;
 }
 
 void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool copies) {
@@ -339,6 +400,9 @@ void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool c
         SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     if (!copies) {
+        if (texture) {
+            useSampling(texture, batch.texture);
+        }
         drawGeometry(texture, list, batch.firstIndex, batch.indexCount);
         return;
     }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -103,6 +104,10 @@ private:
     SDL_Texture* textureFor(const Texture* texture);
     bool capture();
     void drawBatch(const DrawList& list, const DrawBatch& batch, bool copies);
+    // Which textures this frame shows only texel for pixel: those are sampled nearest, the same
+    // pixels for less work on a software rasteriser.
+    void chooseSampling(const DrawList& list);
+    void useSampling(SDL_Texture* texture, const Texture* picture);
     void drawGeometry(SDL_Texture* texture, const DrawList& list, std::uint32_t firstIndex,
                       std::uint32_t count);
     void drawRect(SDL_Texture* texture, const QuadShape& shape);
@@ -124,6 +129,7 @@ private:
     std::size_t drawn_ = 0;
     std::size_t skipped_ = 0;
     bool lastDrawn_ = false;
+    std::unordered_map<const Texture*, bool> texelForPixel_;
     std::vector<float> positions_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint8_t> captured_;

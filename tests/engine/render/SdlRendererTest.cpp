@@ -126,6 +126,32 @@ TEST_F(SdlRendererTest, ScreenshotShowsAnchorsTintOpacityFlipAndBars) {
     EXPECT_TRUE(near(renderer->readPixel(100, 301), kBlack));
 }
 
+// A picture shown texel for pixel comes out exact to the pixel; shown larger, in a later frame or
+// in the same frame as a texel-for-pixel copy, it is still smoothly filtered.
+TEST_F(SdlRendererTest, TexelForPixelPicturesAreExactAndScaledOnesStaySmooth) {
+    const auto mixed = [](Color4 c) { return c.r > 50 && c.g > 50; };
+    // 10 x 10 pixels at (95, 195): the red half ends at pixel 99, the green one starts at 100.
+    Ref<Node> exact = Node::create();
+    add(*exact, "halves.png", {50.0f, 50.0f})->setScale(0.5f);
+    draw(*exact);
+    EXPECT_EQ(renderer->readPixel(95, 200), kRed);
+    EXPECT_EQ(renderer->readPixel(99, 200), kRed);
+    EXPECT_EQ(renderer->readPixel(100, 200), kGreen);
+    EXPECT_EQ(renderer->readPixel(104, 195), kGreen);
+
+    // 80 pixels wide from 60: pixel 99 lies between the middle two texels.
+    Ref<Node> scaled = Node::create();
+    add(*scaled, "halves.png", {50.0f, 50.0f})->setScale(4.0f);
+    draw(*scaled);
+    EXPECT_TRUE(mixed(renderer->readPixel(99, 200)));
+
+    Ref<Node> both = Node::create();
+    add(*both, "halves.png", {50.0f, 50.0f})->setScale(4.0f);
+    add(*both, "halves.png", {12.5f, 12.5f})->setScale(0.5f);
+    draw(*both);
+    EXPECT_TRUE(mixed(renderer->readPixel(99, 200)));
+}
+
 TEST_F(SdlRendererTest, DrawingOutsideTheDesignAreaLeavesTheBarsBlack) {
     Ref<Node> root = Node::create();
     root->addChild(ColorLayer::create({255, 255, 255, 255}, 100.0f, 300.0f));
