@@ -30,34 +30,42 @@ DrawList DrawList::tail(std::uint32_t firstIndex) const {
     return part;
 }
 
+bool DrawList::covers(const DrawBatch& batch, std::uint32_t first, const Rect& area) const {
+    if (batch.blend != BlendMode::Alpha || (batch.texture != nullptr && !batch.texture->isOpaque())) {
+        return false;
+    }
+    const Vertex* c = vertices_.data() + indices_[first];
+    bool opaque = true;
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int k = 0; k < 4; ++k) {
+        opaque = opaque && c[k].color.a == 255;
+        minX = std::min(minX, c[k].x);
+        maxX = std::max(maxX, c[k].x);
+        minY = std::min(minY, c[k].y);
+        maxY = std::max(maxY, c[k].y);
+    }
+    // Upright: each corner on the bounding box's corners, so the quad fills the box.
+    const bool upright = (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
+                         (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y);
+    return opaque && upright && minX <= area.minX() && minY <= area.minY() && maxX >= area.maxX() &&
+           maxY >= area.maxY();
+}
+
 std::uint32_t DrawList::lastCover(const Rect& area) const {
     std::uint32_t cover = 0;
     for (const DrawBatch& batch : batches_) {
-        if (batch.blend != BlendMode::Alpha || (batch.texture != nullptr && !batch.texture->isOpaque())) {
-            continue;
-        }
         for (std::uint32_t i = batch.firstIndex; i + 6 <= batch.firstIndex + batch.indexCount; i += 6) {
-            const Vertex* c = vertices_.data() + indices_[i];
-            bool opaque = true;
-            float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-            for (int k = 0; k < 4; ++k) {
-                opaque = opaque && c[k].color.a == 255;
-                minX = std::min(minX, c[k].x);
-                maxX = std::max(maxX, c[k].x);
-                minY = std::min(minY, c[k].y);
-                maxY = std::max(maxY, c[k].y);
-            }
-            // Upright: each corner on the bounding box's corners, so the quad fills the box.
-            const bool upright =
-                (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
-                (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y);
-            if (opaque && upright && minX <= area.minX() && minY <= area.minY() && maxX >= area.maxX() &&
-                maxY >= area.maxY()) {
+            if (covers(batch, i, area)) {
                 cover = i;
             }
         }
     }
     return cover;
+}
+
+bool DrawList::startsWithCover(const Rect& area) const {
+    return !batches_.empty() && batches_.front().indexCount >= 6 &&
+           covers(batches_.front(), batches_.front().firstIndex, area);
 }
 
 } // namespace engine

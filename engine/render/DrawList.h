@@ -66,12 +66,18 @@ public:
     /// upright rectangle at full alpha, solid or of an opaque texture, straight-alpha blended.
     /// Everything before it cannot be seen. 0 when no quad does.
     std::uint32_t lastCover(const Rect& area) const;
+    /// Whether the list's first quad hides the whole of `area` as `lastCover` means it, so that
+    /// nothing drawn there before it (a clear) can be seen.
+    bool startsWithCover(const Rect& area) const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
 
 private:
+    // Whether the quad whose first index is `first`, of `batch`, hides the whole of `area`.
+    bool covers(const DrawBatch& batch, std::uint32_t first, const Rect& area) const;
+
     // Consecutive quads with the same texture and blend share a batch, so the renderer makes one
     // call for them.
     void batchFor(const Texture* texture, BlendMode blend, std::uint32_t count) {

@@ -286,8 +286,14 @@ void SdlRenderer::render(const DrawList& whole) {
 
     SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A frame without bars whose first quad hides the whole design area needs no clearing: every
+    // pixel is drawn over opaquely.
+    const bool noBars = vp.minX() <= 0.0f && vp.minY() <= 0.0f && vp.maxX() >= static_cast<float>(frameW_) &&
+                        vp.maxY() >= static_cast<float>(frameH_);
+    if (!noBars || !list.startsWithCover({0.0f, 0.0f, area.width, area.height})) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const float s = view.scale();
     SDL_Rect clip{static_cast<int>(std::lround(vp.minX())), static_cast<int>(std::lround(vp.minY())),
                   static_cast<int>(std::lround(vp.size.width)),

@@ -54,7 +54,14 @@ TEST(DrawListTest, TheLastOpaqueFullScreenQuadHidesWhatCameBefore) {
         addRect(list, c.texture, c.rect, c.tint, c.blend);
         addRect(list, nullptr, {40, 40, 20, 20}, {0, 255, 0, 255});
         EXPECT_EQ(list.lastCover(screen), c.covers ? 6u : 0u) << c.name;
+        EXPECT_FALSE(list.startsWithCover(screen)) << c.name;
+        // The same quad first: nothing before it (the frame's clearing) can be seen.
+        DrawList first;
+        addRect(first, c.texture, c.rect, c.tint, c.blend);
+        addRect(first, nullptr, {40, 40, 20, 20}, {0, 255, 0, 255});
+        EXPECT_EQ(first.startsWithCover(screen), c.covers) << c.name;
     }
+    EXPECT_FALSE(DrawList().startsWithCover(screen));
 }
 
 TEST(DrawListTest, TailKeepsTheQuadsFromTheCoverOnInTheirBatches) {
