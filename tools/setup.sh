@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+    libfreetype-dev libharfbuzz-dev
     libpugixml-dev zlib1g-dev libsqlite3-dev
     libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
     fonts-vlgothic
