@@ -14,6 +14,10 @@
 // LP_NUM_THREADS is set already), so each is timed as a real player's process would run it and
 // both alike.
 //
+// Beside them, a floor: the bare program going on to draw the 18 frames of the fade to the title
+// in the plainest way (one opaque picture darkened frame by frame), which no player can beat on
+// this renderer while it draws every frame of that fade.
+//
 // The figures to read are the ratios printed at the end: each the player's median beside the bare
 // program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
 // time (steadier on a busy machine, where the wall clock also counts waiting for the processor and
@@ -48,6 +52,8 @@ constexpr int kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
 // A title that never comes would be a fault; the bench gives up after this many frames.
 constexpr int kMaxFrames = 600;
+// The frames of the startup's 0.3 s fade to the title at 60 frames a second.
+constexpr int kFadeFrames = 18;
 
 // Medians of every benchmark, in seconds, for the ratios printed at the end.
 std::map<std::string, std::vector<double>>& samples() {
@@ -121,19 +127,52 @@ bool bareFrame(SDL_Window*& window, SDL_Renderer*& renderer, SDL_Texture*& frame
     return SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) == 0;
 }
 
-void BM_BareSdlFirstFrame(benchmark::State& state) {
+// The least any title reached through its fade can cost on this renderer: the bare program's
+// frame, then a picture of the frame's size uploaded and the fade's frames drawn as the plainest
+// fade is (one opaque copy of the picture, texel for pixel and unfiltered, over the whole frame,
+// darkened by its colour, each frame flushed and finished as a headless frame is), one pixel read
+// back at the end. Nothing of the game: no files, no text, no sounds, one picture where the
+// title has many and no blending where the fade has it.
+bool bareFade(SDL_Renderer* renderer) {
+    std::vector<Uint32> pixels(static_cast<size_t>(kWidth) * kHeight, 0xff8040c0u);
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    if (picture == nullptr || SDL_UpdateTexture(picture, nullptr, pixels.data(), kWidth * 4) != 0 ||
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest) != 0) {
+        return false;
+    }
+    auto* finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    for (int i = 1; i <= kFadeFrames; ++i) {
+        const auto shade = static_cast<Uint8>(255 - 255 * i / kFadeFrames);
+        SDL_SetTextureColorMod(picture, shade, shade, shade);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        if (finish != nullptr) {
+            finish();
+        }
+    }
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    const bool ok = SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) == 0;
+    SDL_DestroyTexture(picture);
+    return ok;
+}
+
+// The bare program from its start, timed under `name`; with `fade` its fade's frames as well.
+void bareProgram(benchmark::State& state, const char* name, bool fade) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processCpu();
         SDL_Window* window = nullptr;
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* frame = nullptr;
-        const bool ok = bareFrame(window, renderer, frame);
+        const bool ok = bareFrame(window, renderer, frame) && (!fade || bareFade(renderer));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        samples()["bare"].push_back(seconds);
-        samples()["bare cpu"].push_back(processCpu() - cpu);
+        samples()[name].push_back(seconds);
+        samples()[std::string(name) + " cpu"].push_back(processCpu() - cpu);
         if (frame != nullptr) {
             SDL_DestroyTexture(frame);
         }
@@ -145,10 +184,18 @@ void BM_BareSdlFirstFrame(benchmark::State& state) {
         }
         SDL_Quit();
         if (!ok) {
-            state.SkipWithError("the bare SDL program could not draw its frame");
+            state.SkipWithError("the bare SDL program could not draw its frames");
             return;
         }
     }
+}
+
+void BM_BareSdlFirstFrame(benchmark::State& state) {
+    bareProgram(state, "bare", false);
+}
+
+void BM_BareSdlFadeFrames(benchmark::State& state) {
+    bareProgram(state, "bare fade", true);
 }
 
 // The player from its start until `done` holds after a frame; the frames it took in a counter.
@@ -193,6 +240,7 @@ void BM_PlayerToTitle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BareSdlFadeFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlayerStartupFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlayerToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -212,6 +260,7 @@ int main(int argc, char** argv) {
         const double bare = median(samples()[std::string("bare") + clock]);
         const double startup = median(samples()[std::string("startup") + clock]);
         const double title = median(samples()[std::string("title") + clock]);
+        const double fade = median(samples()[std::string("bare fade") + clock]);
         if (bare <= 0.0) {
             continue;
         }
@@ -221,6 +270,9 @@ int main(int argc, char** argv) {
                     what, startup * 1e3, startup / bare);
         std::printf("%s: median title shown, fade over %8.1f ms = %.2f x the bare program (goal <= 2 x)\n",
                     what, title * 1e3, title / bare);
+        std::printf("%s: median bare SDL and %d fade frames %5.1f ms = %.2f x the bare program "
+                    "(the least a title after its fade can take here)\n",
+                    what, kFadeFrames, fade * 1e3, fade / bare);
     }
     return 0;
 }
