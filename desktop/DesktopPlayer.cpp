@@ -270,14 +270,6 @@ bool DesktopPlayer::setUpWindow() {
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool writeBytes(const fs::path& path, const std::optional<std::vector<std::uint8_t>>& bytes) {
     std::error_code error;
     fs::remove(path, error);
@@ -295,8 +287,8 @@ bool writeBytes(const fs::path& path, const std::optional<std::vector<std::uint8
 // them back (the shared-memory index is rebuilt by SQLite).
 bool DesktopPlayer::setUpStore(const std::string& path) {
     if (recording_) {
-        recording_->store = fileBytes(path);
-        recording_->storeWal = fileBytes(path + "-wal");
+        recording_->store = engine::Resources::readPath(path);
+        recording_->storeWal = engine::Resources::readPath(path + "-wal");
     }
     if (replay_) {
         std::error_code error;

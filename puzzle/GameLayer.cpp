@@ -26,29 +26,6 @@ std::string frameName(const char* format, int n) {
     return name;
 }
 
-// `format` with its two "%d" filled in by the digits `a` and `b` (each 0..9), in a buffer of its
-// own: a busy board names the frames of several colour cycles in one frame.
-class TwoDigitName {
-public:
-    TwoDigitName(std::string_view format, int a, int b) {
-        const int digits[2] = {a, b};
-        int next = 0;
-        for (std::size_t i = 0; i < format.size() && length_ < sizeof text_; ++i) {
-            if (next < 2 && format.substr(i, 2) == "%d") {
-                text_[length_++] = static_cast<char>('0' + digits[next++]);
-                ++i;
-            } else {
-                text_[length_++] = format[i];
-            }
-        }
-    }
-    std::string_view view() const { return {text_, length_}; }
-
-private:
-    char text_[32];
-    std::size_t length_ = 0;
-};
-
 // The frames `format` % first .. last from the sprite-frame cache; empty when one is missing.
 std::vector<engine::Ref<engine::SpriteFrame>> framesNamed(const char* format, int first, int last) {
     std::vector<engine::Ref<engine::SpriteFrame>> frames;
@@ -85,9 +62,13 @@ void GameLayer::runColourCycle(engine::Node* tile, int colour) {
         // Made once per colour and shared: an animation is only read by the actions that play it.
         std::vector<engine::Ref<engine::SpriteFrame>> frames;
         frames.reserve(4);
+        // "tile0<colour>_<n>.png", both single digits: short enough to need no allocation, and no
+        // formatting (a busy board names the frames of several colour cycles in one frame).
+        std::string name = "tile00_0.png";
         for (int n = 0; n <= 3; ++n) {
-            const TwoDigitName name("tile0%d_%d.png", colour, n);
-            engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name.view());
+            name[5] = static_cast<char>('0' + colour);
+            name[7] = static_cast<char>('0' + n);
+            engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
             if (frame == nullptr) {
                 return;
             }

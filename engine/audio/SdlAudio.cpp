@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -73,9 +71,6 @@ SdlAudio::SdlAudio(const std::string& driver) {
 
 SdlAudio::~SdlAudio() {
     finishPreloads();
-    for (std::thread& decoder : decoders_) {
-        decoder.join();
-    }
     if (open_) {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
@@ -204,21 +199,23 @@ void SdlAudio::decodeQueued() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        Decoded decoded;
-        std::ifstream in(job.path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-        decoded.pcm = decodeOggVorbis(bytes, decoded.error);
-        job.done.set_value(std::move(decoded));
+        // Why a file cannot be decoded here is not kept: the mixer is asked to load it instead,
+        // and names it if it cannot either.
+        std::optional<Pcm> pcm;
+        if (const auto bytes = Resources::readPath(job.path)) {
+            std::string unused;
+            pcm = decodeOggVorbis(*bytes, unused);
+        }
+        job.done.set_value(std::move(pcm));
     }
 }
 
 Mix_Chunk* SdlAudio::collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding) {
     const std::string file = decoding->first;
-    Decoded decoded = decoding->second.get();
+    const std::optional<Pcm> pcm = decoding->second.get();
     decoding_.erase(decoding);
     // What this decoder cannot read, the mixer is asked to (and names the file if it cannot either).
-    Mix_Chunk* chunk = decoded.pcm ? chunkOf(*decoded.pcm) : nullptr;
+    Mix_Chunk* chunk = pcm ? chunkOf(*pcm) : nullptr;
     if (chunk == nullptr) {
         return effect(file);
     }
@@ -256,6 +253,12 @@ void SdlAudio::finishPreloads() {
     while (!decoding_.empty()) {
         collect(decoding_.begin());
     }
+    // Every job is taken and done: the decoding threads are ending, and the next preloads start
+    // threads of their own.
+    for (std::thread& decoder : decoders_) {
+        decoder.join();
+    }
+    decoders_.clear();
 }
 
 void SdlAudio::playEffect(const std::string& file) {

@@ -67,11 +67,8 @@ public:
     const std::string& currentMusic() const { return musicFile_; }
 
 private:
-    // A decoding thread's result: the samples, or why there are none.
-    struct Decoded {
-        std::optional<Pcm> pcm;
-        std::string error;
-    };
+    // A decoding thread's result: the samples, or none when this decoder cannot read the file.
+    using Decoded = std::optional<Pcm>;
     struct Job {
         std::string path;
         std::promise<Decoded> done;

@@ -62,11 +62,12 @@ bool Resources::exists(std::string_view name) {
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view name) {
-    std::string p = fullPath(name);
-    if (p.empty()) {
-        return std::nullopt;
-    }
-    std::ifstream in(p, std::ios::binary);
+    const std::string p = fullPath(name);
+    return p.empty() ? std::nullopt : readPath(p);
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::readPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }

@@ -25,6 +25,9 @@ public:
     static void logFoundNames(std::vector<std::string>* found);
     /// The whole file; nothing when it is missing or unreadable.
     static std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name);
+    /// The whole file at `path` as it stands, searching nothing, so any thread may call it (a path
+    /// found with `fullPath` on the main thread); nothing when it is missing or unreadable.
+    static std::optional<std::vector<std::uint8_t>> readPath(const std::string& path);
     static std::optional<std::string> readText(std::string_view name);
 
     /// The resource name of a path that a data file names (a map's tileset, a sheet's atlas),

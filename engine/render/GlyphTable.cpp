@@ -448,11 +448,13 @@ void GlyphTable::size(std::string_view line, int& w, int& h) {
         ++hits_;
         return;
     }
-    if (!usable_ || !learn(line)) {
-        measureWithFont(line, w, h);
+    // A line the table does not know yet is measured by SDL_ttf either way; once learnt, the
+    // table's own sum must agree with it.
+    const bool learnt = learn(line);
+    measureWithFont(line, w, h);
+    if (!learnt) {
         return;
     }
-    measureWithFont(line, w, h);
     int sumW = 0;
     int sumH = 0;
     if (!sumFromTable(line, sumW, sumH) || sumW != w || sumH != h) {

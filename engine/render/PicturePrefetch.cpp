@@ -6,9 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace engine {
 
 PicturePrefetch& PicturePrefetch::shared() {
@@ -34,10 +31,8 @@ void PicturePrefetch::start(std::initializer_list<std::string_view> names) {
         }
         started_.emplace(std::string(name), std::async(std::launch::async, [path = std::move(path)] {
                              Decoded decoded;
-                             std::ifstream in(path, std::ios::binary);
-                             decoded.fileBytes.assign(std::istreambuf_iterator<char>(in),
-                                                      std::istreambuf_iterator<char>());
-                             if (in.good() || in.eof()) {
+                             if (auto bytes = Resources::readPath(path)) {
+                                 decoded.fileBytes = std::move(*bytes);
                                  decoded.pixels = Texture::decodePixels(decoded.fileBytes);
                              }
                              // SDL keeps an error message per thread (a broken picture sets one);

@@ -61,28 +61,20 @@ std::optional<Texture::Pixels> rgbaOf(SDL_Surface* loaded, Failure& failure) {
     return out;
 }
 
-// As `rgbaOf`, on the main thread: empty, after reporting the fault, when it cannot.
-std::vector<std::uint8_t> rgbaPixels(SDL_Surface* loaded, std::string_view sourceName, int& w, int& h) {
+// As `rgbaOf`, on the main thread: none, after reporting the fault, when it cannot.
+std::optional<Texture::Pixels> reportedRgbaOf(SDL_Surface* loaded, std::string_view sourceName) {
     Failure failure;
     std::optional<Texture::Pixels> pixels = rgbaOf(loaded, failure);
     if (!pixels) {
         DataFaults::report(sourceName, std::string("texture: cannot ") + failure.step + " " +
                                            std::string(sourceName) + ": " + failure.reason);
-        return {};
     }
-    w = pixels->width;
-    h = pixels->height;
-    return std::move(pixels->rgba);
+    return pixels;
 }
 
 SDL_Surface* surfaceOf(const std::vector<std::uint8_t>& fileBytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
-}
-
-std::vector<std::uint8_t> decodeBytes(const std::vector<std::uint8_t>& fileBytes, std::string_view sourceName,
-                                      int& w, int& h) {
-    return rgbaPixels(surfaceOf(fileBytes), sourceName, w, h);
 }
 
 } // namespace
@@ -96,16 +88,13 @@ Ref<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> rg
 }
 
 Ref<Texture> Texture::loadFile(const std::string& path) {
-    int w = 0;
-    int h = 0;
-    std::vector<std::uint8_t> pixels = rgbaPixels(IMG_Load(path.c_str()), path, w, h);
-    return pixels.empty() ? nullptr : create(w, h, std::move(pixels));
+    std::optional<Pixels> pixels = reportedRgbaOf(IMG_Load(path.c_str()), path);
+    return pixels ? create(pixels->width, pixels->height, std::move(pixels->rgba)) : nullptr;
 }
 
 Ref<Texture> Texture::decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName) {
-    Pixels decoded;
-    decoded.rgba = decodeBytes(fileBytes, sourceName, decoded.width, decoded.height);
-    return decoded.rgba.empty() ? nullptr : fromDecoded(std::move(fileBytes), std::move(decoded), sourceName);
+    std::optional<Pixels> decoded = reportedRgbaOf(surfaceOf(fileBytes), sourceName);
+    return decoded ? fromDecoded(std::move(fileBytes), std::move(*decoded), sourceName) : nullptr;
 }
 
 std::optional<Texture::Pixels> Texture::decodePixels(const std::vector<std::uint8_t>& fileBytes) {
@@ -131,11 +120,9 @@ Texture::~Texture() = default;
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (pixels_.empty() && !fileBytes_.empty()) {
-        int w = 0;
-        int h = 0;
-        pixels_ = decodeBytes(fileBytes_, sourceName_, w, h);
-        if (w != width_ || h != height_) {
-            pixels_.clear();
+        std::optional<Pixels> decoded = reportedRgbaOf(surfaceOf(fileBytes_), sourceName_);
+        if (decoded && decoded->width == width_ && decoded->height == height_) {
+            pixels_ = std::move(decoded->rgba);
         }
     }
     return pixels_;
