@@ -10,7 +10,6 @@ from an older map."""
 
 import argparse
 import hashlib
-import io
 import os
 import re
 import sys
@@ -21,15 +20,12 @@ import miniature
 import tmx
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Written as every other picture of the game is.
+sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
+from render import png_bytes  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 SUMS = os.path.join(HERE, "pictures.sums")
 MAP_NAME = re.compile(r"^stage_(\d+)\.tmx$")
-
-
-def png_bytes(image):
-    out = io.BytesIO()
-    image.save(out, format="PNG", optimize=False, compress_level=9)
-    return out.getvalue()
 
 
 def sha256(data):
