@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and running the player.
 packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libpng-dev
     libfreetype-dev libharfbuzz-dev
     libpugixml-dev zlib1g-dev libsqlite3-dev
     libegl1 libegl-mesa0 libgl1-mesa-dri libgles2

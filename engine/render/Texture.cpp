@@ -1,9 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include "engine/io/DataFaults.h"
+#include "engine/io/Resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,47 @@ struct Failure {
     const char* step = "";
     std::string reason;
 };
+
+bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes the bytes of a PNG file with libpng straight into packed RGBA (no surface, no
+// conversion, no copy). None when libpng cannot, with its reason; also none, with no reason,
+// for the files it would read differently from SDL_image (16-bit channels, which it takes as
+// linear light, and a colour space other than sRGB, which it would convert): SDL_image decodes
+// those as it always has.
+std::optional<Texture::Pixels> pngPixels(const std::vector<std::uint8_t>& fileBytes, Failure& failure) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, fileBytes.data(), fileBytes.size()) == 0) {
+        failure = {"decode", image.message};
+        return std::nullopt;
+    }
+    if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Texture::Pixels out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {
+        failure = {"decode", image.message};
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool isPng(const std::vector<std::uint8_t>& fileBytes) {
+    return fileBytes.size() >= 8 && png_sig_cmp(fileBytes.data(), 0, 8) == 0;
+}
 
 // Copies any SDL surface into tightly packed RGBA bytes (R first in memory), freeing it. Any
 // thread; none, with what failed, when it cannot.
@@ -61,20 +104,37 @@ std::optional<Texture::Pixels> rgbaOf(SDL_Surface* loaded, Failure& failure) {
     return out;
 }
 
-// As `rgbaOf`, on the main thread: none, after reporting the fault, when it cannot.
-std::optional<Texture::Pixels> reportedRgbaOf(SDL_Surface* loaded, std::string_view sourceName) {
+SDL_Surface* surfaceOf(const std::vector<std::uint8_t>& fileBytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
+    return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
+// The pixels of a picture file's bytes, and whether they are all opaque, worked out here on
+// whichever thread decodes them. None, with what failed, when they cannot be decoded.
+std::optional<Texture::Pixels> pixelsOf(const std::vector<std::uint8_t>& fileBytes, Failure& failure) {
+    std::optional<Texture::Pixels> pixels;
+    if (isPng(fileBytes)) {
+        pixels = pngPixels(fileBytes, failure);
+    }
+    if (!pixels && failure.reason.empty()) {
+        pixels = rgbaOf(surfaceOf(fileBytes), failure);
+    }
+    if (pixels) {
+        pixels->opaque = allOpaque(pixels->rgba);
+    }
+    return pixels;
+}
+
+// As `pixelsOf`, on the main thread: none, after reporting the fault, when it cannot.
+std::optional<Texture::Pixels> reportedPixelsOf(const std::vector<std::uint8_t>& fileBytes,
+                                                std::string_view sourceName) {
     Failure failure;
-    std::optional<Texture::Pixels> pixels = rgbaOf(loaded, failure);
+    std::optional<Texture::Pixels> pixels = pixelsOf(fileBytes, failure);
     if (!pixels) {
         DataFaults::report(sourceName, std::string("texture: cannot ") + failure.step + " " +
                                            std::string(sourceName) + ": " + failure.reason);
     }
     return pixels;
-}
-
-SDL_Surface* surfaceOf(const std::vector<std::uint8_t>& fileBytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));
-    return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
 } // namespace
@@ -88,24 +148,31 @@ Ref<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> rg
 }
 
 Ref<Texture> Texture::loadFile(const std::string& path) {
-    std::optional<Pixels> pixels = reportedRgbaOf(IMG_Load(path.c_str()), path);
-    return pixels ? create(pixels->width, pixels->height, std::move(pixels->rgba)) : nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = Resources::readPath(path);
+    if (!bytes) {
+        DataFaults::report(path, "texture: cannot read " + path);
+        return nullptr;
+    }
+    std::optional<Pixels> pixels = reportedPixelsOf(*bytes, path);
+    // Not kept: a picture loaded from a path keeps its pixels.
+    return pixels ? fromDecoded({}, std::move(*pixels), path) : nullptr;
 }
 
 Ref<Texture> Texture::decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName) {
-    std::optional<Pixels> decoded = reportedRgbaOf(surfaceOf(fileBytes), sourceName);
+    std::optional<Pixels> decoded = reportedPixelsOf(fileBytes, sourceName);
     return decoded ? fromDecoded(std::move(fileBytes), std::move(*decoded), sourceName) : nullptr;
 }
 
 std::optional<Texture::Pixels> Texture::decodePixels(const std::vector<std::uint8_t>& fileBytes) {
     Failure ignored;
-    return rgbaOf(surfaceOf(fileBytes), ignored);
+    return pixelsOf(fileBytes, ignored);
 }
 
 Ref<Texture> Texture::fromDecoded(std::vector<std::uint8_t> fileBytes, Pixels decoded,
                                   std::string_view sourceName) {
     Ref<Texture> texture = create(decoded.width, decoded.height, std::move(decoded.rgba));
     if (texture) {
+        texture->opaque_ = decoded.opaque ? 1 : 0;
         texture->fileBytes_ = std::move(fileBytes);
         texture->fileBytes_.shrink_to_fit();
         texture->sourceName_ = sourceName;
@@ -120,7 +187,7 @@ Texture::~Texture() = default;
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (pixels_.empty() && !fileBytes_.empty()) {
-        std::optional<Pixels> decoded = reportedRgbaOf(surfaceOf(fileBytes_), sourceName_);
+        std::optional<Pixels> decoded = reportedPixelsOf(fileBytes_, sourceName_);
         if (decoded && decoded->width == width_ && decoded->height == height_) {
             pixels_ = std::move(decoded->rgba);
         }

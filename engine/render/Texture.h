@@ -32,8 +32,9 @@ public:
     /// A texture of `width` x `height` pixels from `rgba` (width * height * 4 bytes, rows top
     /// first). Null when the sizes do not agree or are not positive.
     static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
-    /// Decodes a picture file (PNG, through SDL2_image) at `path`, or from the bytes of an
-    /// already read file (kept, see above). Null, after one line on stderr, when it cannot be decoded.
+    /// Decodes a picture file (a PNG through libpng, anything else through SDL2_image) at `path`,
+    /// or from the bytes of an already read file (kept, see above). Null, after one line on
+    /// stderr, when it cannot be read or decoded.
     static Ref<Texture> loadFile(const std::string& path);
     static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
 
@@ -42,6 +43,8 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;
+        /// Whether every pixel is fully opaque (worked out by the decoding thread).
+        bool opaque = false;
     };
     /// Decodes the bytes of a picture file into pixels. Unlike the rest of this class it may run
     /// on any thread: it reports nothing, and gives none when the bytes cannot be decoded.
