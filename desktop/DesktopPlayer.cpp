@@ -215,7 +215,11 @@ bool DesktopPlayer::setUpResources() {
 bool DesktopPlayer::setUpWindow() {
     if (options_.headless) {
         const auto [w, h] = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
-        renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)});
+        // The hidden window loads the display's libraries; the picture's decoding waits for
+        // them, as a busy thread beside their loading slows it down by a third (measured here
+        // with a thread that only counted), and runs beside the making of the renderer instead.
+        renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)}, {},
+                                                        [this] { prefetchFirstPicture(); });
         if (renderer_ != nullptr) {
             renderer_->setSkipUnchanged(true);
         }
@@ -313,9 +317,10 @@ bool DesktopPlayer::start() {
     if (!setUpResources()) {
         return false;
     }
-    // The startup screen's picture decodes on a worker while the display and the store start.
-    if (directScene().empty()) {
-        DefaultLayer::prefetchPicture();
+    // The startup screen's picture decodes on a worker while the display and the store start;
+    // a headless run starts it from `setUpWindow`.
+    if (!options_.headless) {
+        prefetchFirstPicture();
     }
     // The display first: a player that cannot show anything leaves no data folder behind.
     if (!setUpWindow()) {
@@ -391,6 +396,12 @@ bool DesktopPlayer::start() {
         bot_ = makeBot(options_.bot, options_.seed.value_or(0));
     }
     return true;
+}
+
+void DesktopPlayer::prefetchFirstPicture() const {
+    if (directScene().empty()) {
+        DefaultLayer::prefetchPicture();
+    }
 }
 
 std::string DesktopPlayer::directScene() const {

@@ -83,6 +83,8 @@ private:
     void launch();
     // The screen the command line opens directly, or "" for the app's own launch.
     std::string directScene() const;
+    // Starts decoding the startup screen's picture on a worker when the app's own launch opens it.
+    void prefetchFirstPicture() const;
     int runHeadless();
     int runWindow();
     void scriptedInput(int frame);

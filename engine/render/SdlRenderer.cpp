@@ -80,7 +80,8 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 } // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const std::string& driver) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const std::string& driver,
+                                                         const std::function<void()>& driverLoaded) {
     DriverAllocations paused;
     // Without a display the offscreen driver is the only one that works, whatever the environment
     // asks for; it gives EGL contexts on Mesa's software rasteriser.
@@ -106,6 +107,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const
     if (!driver.empty()) {
         drivers = {driver};
     }
+    bool loadedCalled = false;
     for (const std::string& name : drivers) {
         int index = driverIndex(name.c_str());
         if (index < 0) {
@@ -116,6 +118,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const
             SDL_CreateWindow("headless", 0, 0, w, h, SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0));
         if (!window) {
             continue;
+        }
+        if (driverLoaded && !loadedCalled) {
+            loadedCalled = true;
+            driverLoaded();
         }
         SDL_Renderer* renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_TARGETTEXTURE);
         if (!renderer) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,7 +38,11 @@ public:
     /// with the OpenGL renderer over EGL (else OpenGL ES 2; SDL's software renderer only as the last
     /// fallback, announced on stderr). Null, after one line on stderr, when none can be made.
     /// `driver` names one SDL render driver to use instead ("opengl", "software", ...).
-    static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels, const std::string& driver = {});
+    /// `driverLoaded`, when given, is called once, as soon as the first window exists and with it
+    /// the display and GL libraries are loaded, before the renderer is made: work started there
+    /// runs beside the renderer's making without slowing the libraries' loading down.
+    static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels, const std::string& driver = {},
+                                                       const std::function<void()>& driverLoaded = {});
     /// A renderer for `window` (borrowed; it must outlive the renderer): accelerated with vsync,
     /// else SDL's software renderer. Null, after one line on stderr, when none can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);

@@ -209,6 +209,20 @@ TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
     EXPECT_TRUE(near(at(50.0f, 50.0f), {255, 255, 255, 255}));
 }
 
+TEST_F(SdlRendererTest, WorkHandedToAHeadlessRendererRunsOnceWithTheDriverLoaded) {
+    int calls = 0;
+    int windows = 0;
+    renderer.reset();
+    renderer = SdlRenderer::createHeadless({200.0f, 400.0f}, {}, [&] {
+        ++calls;
+        // The hidden window exists (and with it the display's libraries); the renderer does not.
+        windows = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() == nullptr ? 1 : 0;
+    });
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(windows, 1);
+}
+
 TEST_F(SdlRendererTest, HeadlessFramesAreFinishedOneByOneWithoutBeingReadBack) {
     // A headless run draws many frames and reads back only the last, if any. Each frame must be
     // done with when the next begins, or the driver's memory grows with every frame drawn.
