@@ -14,9 +14,10 @@
 // LP_NUM_THREADS is set already), so each is timed as a real player's process would run it and
 // both alike.
 //
-// Beside them, a floor: the bare program going on to draw the 18 frames of the fade to the title
-// in the plainest way (one opaque picture darkened frame by frame), which no player can beat on
-// this renderer while it draws every frame of that fade.
+// Beside them, two floors: the bare program going on to draw one frame of a picture the size of
+// the startup picture, which no start showing that picture can beat on this renderer, and going on
+// to draw the 18 frames of the fade to the title in the plainest way (one opaque picture darkened
+// frame by frame), which no player can beat here while it draws every frame of that fade.
 //
 // The figures to read are the ratios printed at the end: each the player's median beside the bare
 // program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +56,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 600;
 // The frames of the startup's 0.3 s fade to the title at 60 frames a second.
 constexpr int kFadeFrames = 18;
+// The startup picture's height: as tall as the tallest screen.
+constexpr int kPictureHeight = 1252;
 
 // Medians of every benchmark, in seconds, for the ratios printed at the end.
 std::map<std::string, std::vector<double>>& samples() {
@@ -97,8 +101,10 @@ std::string runningScreen() {
 }
 
 // The bare program: SDL's offscreen driver, a hidden OpenGL window, its renderer and a target
-// texture of the frame's size, one frame cleared and flushed, one pixel read back.
-bool bareFrame(SDL_Window*& window, SDL_Renderer*& renderer, SDL_Texture*& frame) {
+// texture of the frame's size; then, unless `firstFrames` draws its own frames instead, one frame
+// cleared and flushed; one pixel read back.
+bool bareProgramRun(SDL_Window*& window, SDL_Renderer*& renderer, SDL_Texture*& frame,
+                    const std::function<bool(SDL_Renderer*)>& firstFrames) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
@@ -119,55 +125,64 @@ bool bareFrame(SDL_Window*& window, SDL_Renderer*& renderer, SDL_Texture*& frame
         return false;
     }
     SDL_SetRenderTarget(renderer, frame);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderFlush(renderer);
+    if (firstFrames) {
+        if (!firstFrames(renderer)) {
+            return false;
+        }
+    } else {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderFlush(renderer);
+    }
     Uint32 pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
     return SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) == 0;
 }
 
-// The least any title reached through its fade can cost on this renderer: the bare program's
-// frame, then a picture of the frame's size uploaded and the fade's frames drawn as the plainest
-// fade is (one opaque copy of the picture, texel for pixel and unfiltered, over the whole frame,
-// darkened by its colour, each frame flushed and finished as a headless frame is), one pixel read
-// back at the end. Nothing of the game: no files, no text, no sounds, one picture where the
-// title has many and no blending where the fade has it.
-bool bareFade(SDL_Renderer* renderer) {
-    std::vector<Uint32> pixels(static_cast<size_t>(kWidth) * kHeight, 0xff8040c0u);
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+// The least a start showing one picture can cost on this renderer, as the bare program's frames:
+// a picture of the startup picture's size (640 x 1252, the tallest screen's) uploaded and `frames`
+// frames drawn in the plainest way (its middle, texel for pixel and unfiltered, opaque, over the
+// whole frame, so that nothing needs clearing; each frame flushed and finished as a headless frame
+// is). With more than one frame they darken by the picture's colour as the fade to the title does. Nothing of the game: no files, no text, no sounds, one picture where the title has
+// many and no blending where the fade has it.
+bool barePictureFrames(SDL_Renderer* renderer, int frames) {
+    std::vector<Uint32> pixels(static_cast<size_t>(kWidth) * kPictureHeight, 0xff8040c0u);
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             kWidth, kPictureHeight);
     if (picture == nullptr || SDL_UpdateTexture(picture, nullptr, pixels.data(), kWidth * 4) != 0 ||
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest) != 0) {
         return false;
     }
     auto* finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    for (int i = 1; i <= kFadeFrames; ++i) {
-        const auto shade = static_cast<Uint8>(255 - 255 * i / kFadeFrames);
+    const SDL_Rect middle{0, (kPictureHeight - kHeight) / 2, kWidth, kHeight};
+    for (int i = 1; i <= frames; ++i) {
+        const auto shade = static_cast<Uint8>(frames == 1 ? 255 : 255 - 255 * i / frames);
         SDL_SetTextureColorMod(picture, shade, shade, shade);
-        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderCopy(renderer, picture, &middle, nullptr);
         SDL_RenderFlush(renderer);
         if (finish != nullptr) {
             finish();
         }
     }
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    const bool ok = SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) == 0;
     SDL_DestroyTexture(picture);
-    return ok;
+    return true;
 }
 
-// The bare program from its start, timed under `name`; with `fade` its fade's frames as well.
-void bareProgram(benchmark::State& state, const char* name, bool fade) {
+// The bare program from its start, timed under `name`; with `pictureFrames`, that many frames of
+// a picture in place of its cleared frame.
+void bareProgram(benchmark::State& state, const char* name, int pictureFrames) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processCpu();
         SDL_Window* window = nullptr;
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* frame = nullptr;
-        const bool ok = bareFrame(window, renderer, frame) && (!fade || bareFade(renderer));
+        std::function<bool(SDL_Renderer*)> frames;
+        if (pictureFrames > 0) {
+            frames = [pictureFrames](SDL_Renderer* r) { return barePictureFrames(r, pictureFrames); };
+        }
+        const bool ok = bareProgramRun(window, renderer, frame, frames);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -191,11 +206,15 @@ void bareProgram(benchmark::State& state, const char* name, bool fade) {
 }
 
 void BM_BareSdlFirstFrame(benchmark::State& state) {
-    bareProgram(state, "bare", false);
+    bareProgram(state, "bare", 0);
+}
+
+void BM_BareSdlPictureFrame(benchmark::State& state) {
+    bareProgram(state, "bare picture", 1);
 }
 
 void BM_BareSdlFadeFrames(benchmark::State& state) {
-    bareProgram(state, "bare fade", true);
+    bareProgram(state, "bare fade", kFadeFrames);
 }
 
 // The player from its start until `done` holds after a frame; the frames it took in a counter.
@@ -240,6 +259,7 @@ void BM_PlayerToTitle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BareSdlPictureFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_BareSdlFadeFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlayerStartupFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_PlayerToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -261,6 +281,7 @@ int main(int argc, char** argv) {
         const double startup = median(samples()[std::string("startup") + clock]);
         const double title = median(samples()[std::string("title") + clock]);
         const double fade = median(samples()[std::string("bare fade") + clock]);
+        const double picture = median(samples()[std::string("bare picture") + clock]);
         if (bare <= 0.0) {
             continue;
         }
@@ -268,6 +289,9 @@ int main(int argc, char** argv) {
         std::printf("\n%s: median bare SDL first frame   %8.1f ms\n", what, bare * 1e3);
         std::printf("%s: median startup screen's frame %8.1f ms = %.2f x the bare program (goal <= 1.5 x)\n",
                     what, startup * 1e3, startup / bare);
+        std::printf("%s: median bare SDL and a picture's frame %4.1f ms = %.2f x the bare program "
+                    "(the least a first frame showing the startup picture can take here)\n",
+                    what, picture * 1e3, picture / bare);
         std::printf("%s: median title shown, fade over %8.1f ms = %.2f x the bare program (goal <= 2 x)\n",
                     what, title * 1e3, title / bare);
         std::printf("%s: median bare SDL and %d fade frames %5.1f ms = %.2f x the bare program "
