@@ -218,16 +218,17 @@ void DefaultLayer::handOver() {
     step = kStepDone;
     unschedule(&DefaultLayer::goGame);
 
-    // Every picture the title needs decodes on worker threads from here on; the sheets are still
-    // added in their order, each as soon as its atlas is decoded.
+    // Every picture the title needs, and every effect, decodes on worker threads from here on; the
+    // sheets are still added and the effects preloaded in their order, each as soon as it is
+    // decoded. The effects take longest, so they start first.
+    Helper::decodeEffectsAhead();
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
     TitleLayer::prefetchPictures();
     for (const char* sheet : kSheets) {
         frames.addSpriteFramesWithFile(sheet);
     }
-    // The effects decode on the audio engine's threads while the next screen is made; all are
-    // ready (or named as faults) before this frame ends.
+    // All the effects are ready (or named as faults) before this frame ends.
     Helper::preloadEffects();
 
     bool tracking = false;

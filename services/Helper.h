@@ -223,8 +223,13 @@ public:
     static void playDelete(int n);
     static void playBomb();
     static void playThunder();
-    /// Preloads every effect file above, the 28 numbered ones last (the startup screen's order).
+    /// Every effect file above, the 28 numbered ones last (the startup screen's order).
+    static std::vector<std::string> effectFiles();
+    /// Preloads every effect file, in that order.
     static void preloadEffects();
+    /// Lets the effect files start decoding before they are preloaded (see
+    /// `AudioEngine::decodeAhead`).
+    static void decodeEffectsAhead();
 
     // Remote values and interstitial pacing.
 

@@ -148,12 +148,21 @@ void Helper::playThunder() {
     playEffect(kThunder);
 }
 
-void Helper::preloadEffects() {
-    for (const char* file : {kJump, kGravity, kCoin, kStar, kDead, kCountdown, kLastCountdown, kCountdownEnd,
-                             kButton, kSelect, kRunner, kBomb, kThunder}) {
-        audio().preloadEffect(file);
-    }
+std::vector<std::string> Helper::effectFiles() {
+    std::vector<std::string> files{kJump,  kGravity, kCoin,   kStar, kDead,   kCountdown, kLastCountdown,
+                                   kCountdownEnd, kButton, kSelect, kRunner, kBomb, kThunder};
     for (int number = kFirstDeleteSound; number <= kLastDeleteSound; ++number) {
-        audio().preloadEffect(deleteSound(number));
+        files.push_back(deleteSound(number));
+    }
+    return files;
+}
+
+void Helper::decodeEffectsAhead() {
+    audio().decodeAhead(effectFiles());
+}
+
+void Helper::preloadEffects() {
+    for (const std::string& file : effectFiles()) {
+        audio().preloadEffect(file);
     }
 }

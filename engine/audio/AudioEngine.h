@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,10 @@ public:
 
     /// Makes `file` ready to play at once. It may decode on other threads: see `finishPreloads`.
     virtual void preloadEffect(const std::string& file) = 0;
+    /// Lets the effects that `preloadEffect` will be asked for soon start decoding now, where an
+    /// engine can. A missing file is named only by its preload; `finishPreloads` waits for these
+    /// too.
+    virtual void decodeAhead(const std::vector<std::string>& files) { (void)files; }
     /// Waits until every effect asked for with `preloadEffect` is ready (or named as a fault).
     virtual void finishPreloads() {}
     /// Plays `file` once at pitch 1, pan 0, gain 1.

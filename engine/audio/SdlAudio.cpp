@@ -169,11 +169,24 @@ void SdlAudio::preloadEffect(const std::string& file) {
     if (!open_ || effects_.count(file) != 0 || decoding_.count(file) != 0) {
         return;
     }
+    if (!startDecoding(file)) {
+        effect(file);
+    }
+}
+
+void SdlAudio::decodeAhead(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (open_ && effects_.count(file) == 0 && decoding_.count(file) == 0) {
+            startDecoding(file);
+        }
+    }
+}
+
+bool SdlAudio::startDecoding(const std::string& file) {
     // Found here, on the main thread: the resource search is not made for other threads.
     const std::string path = Resources::fullPath(file);
     if (path.empty() || !isOggVorbis(path)) {
-        effect(file);
-        return;
+        return false;
     }
     Job job{path, {}};
     decoding_.emplace(file, job.done.get_future());
@@ -183,6 +196,7 @@ void SdlAudio::preloadEffect(const std::string& file) {
         ++busyDecoders_;
         decoders_.emplace_back([this] { decodeQueued(); });
     }
+    return true;
 }
 
 // A decoding thread: takes effects from the queue until it is empty. It reads and decodes only

@@ -51,6 +51,9 @@ public:
     /// Vorbis file decodes on one of a few decoding threads (a play before it is ready waits for
     /// that one effect); a missing file is named at once.
     void preloadEffect(const std::string& file) override;
+    /// Starts the Ogg Vorbis files among `files` decoding as `preloadEffect` would (one that cannot
+    /// be decoded is named by `finishPreloads`); missing files and others are left to it.
+    void decodeAhead(const std::vector<std::string>& files) override;
     /// Waits for every effect still decoding; one that cannot be decoded is named then.
     void finishPreloads() override;
     /// Plays `file` once at pitch 1, pan 0 (centre) and gain 1 on a free channel.
@@ -61,6 +64,8 @@ public:
         auto it = effects_.find(file);
         return it == effects_.end() ? nullptr : it->second;
     }
+    /// Whether `file` is being decoded on the decoding threads, not yet collected (for tests).
+    bool isDecoding(const std::string& file) const { return decoding_.count(file) != 0; }
     /// True when an audio device is open (false on the silent path).
     bool hasDevice() const { return open_; }
     /// The track on the music channel ("" when none).
@@ -79,6 +84,9 @@ private:
     Mix_Chunk* collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding);
     // The effect of `pcm` in the mixer's own format.
     Mix_Chunk* chunkOf(const Pcm& pcm);
+    // Queues an Ogg Vorbis `file` for the decoding threads (starting one if fewer are busy than
+    // allowed); false, queuing nothing, when it is missing or of another kind.
+    bool startDecoding(const std::string& file);
     void decodeQueued();
 
     bool open_ = false;

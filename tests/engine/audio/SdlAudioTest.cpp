@@ -181,4 +181,33 @@ TEST_F(SdlAudioTest, EffectsDecodedAheadHoldTheMixersOwnSamples) {
     }
 }
 
+// Decoding ahead names no missing file: the preloads that follow do, in their own order.
+TEST_F(SdlAudioTest, EffectsDecodedAheadAreNamedByTheirPreloads) {
+    SdlAudio audio("dummy");
+    ASSERT_TRUE(audio.hasDevice());
+    const std::string coin = GAME_SOUNDS "/coinp.ogg";
+    const std::string missing = (dir_ / "missing.ogg").string();
+    const std::string broken = (dir_ / "broken.ogg").string();
+    std::ofstream(broken) << "OggS but not really";
+    engine::DataFaults::clear();
+    testing::internal::CaptureStderr();
+    audio.decodeAhead({coin, missing, broken});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(engine::DataFaults::names(missing));
+    EXPECT_TRUE(audio.isDecoding(coin));
+    EXPECT_FALSE(audio.isDecoding(missing));
+
+    testing::internal::CaptureStderr();
+    for (const std::string& file : {missing, coin, broken}) {
+        audio.preloadEffect(file);
+    }
+    audio.finishPreloads();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(engine::DataFaults::names(missing)) << err;
+    EXPECT_TRUE(engine::DataFaults::names(broken)) << err;
+    EXPECT_NE(audio.cachedEffect(coin), nullptr);
+    EXPECT_EQ(audio.cachedEffect(missing), nullptr);
+    engine::DataFaults::clear();
+}
+
 } // namespace
