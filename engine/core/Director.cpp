@@ -135,17 +135,26 @@ void Director::drawFrame() {
     if (shown != nullptr) {
         shown->visit(drawList_, Affine::identity(), 1.0f);
     }
-    std::uint8_t black = fadeBlackOpacity();
-    if (black > 0) {
-        Size s = visibleSize();
-        Vec2 o = visibleOrigin();
-        Color4 c{0, 0, 0, black};
-        const Vertex corners[4] = {{o.x, o.y, 0.0f, 1.0f, c},
-                                   {o.x + s.width, o.y, 1.0f, 1.0f, c},
-                                   {o.x + s.width, o.y + s.height, 1.0f, 0.0f, c},
-                                   {o.x, o.y + s.height, 0.0f, 0.0f, c}};
-        drawList_.addQuad(nullptr, corners);
+    // Through black. Over the black the frame starts from (the bars, and what the scene leaves
+    // uncovered), darkening the scene's colours shows what black drawn over it would, without
+    // blending one more quad over the whole screen in every frame of the fade; but added light
+    // saturates, so where there is any the black is drawn over it.
+    const std::uint8_t black = fadeBlackOpacity();
+    if (black == 0) {
+        return;
     }
+    if (!drawList_.adds()) {
+        drawList_.darken(static_cast<std::uint8_t>(255 - black));
+        return;
+    }
+    Size s = visibleSize();
+    Vec2 o = visibleOrigin();
+    Color4 c{0, 0, 0, black};
+    const Vertex corners[4] = {{o.x, o.y, 0.0f, 1.0f, c},
+                               {o.x + s.width, o.y, 1.0f, 1.0f, c},
+                               {o.x + s.width, o.y + s.height, 1.0f, 0.0f, c},
+                               {o.x, o.y + s.height, 0.0f, 0.0f, c}};
+    drawList_.addQuad(nullptr, corners);
 }
 
 void Director::dropScenes() {

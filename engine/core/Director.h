@@ -50,7 +50,8 @@ public:
     /// The scene fading out, or null.
     Scene* outgoingScene() const { return outgoing_.get(); }
     bool isTransitioning() const { return outgoing_ != nullptr; }
-    /// Opacity 0..255 of the black drawn over the scene in the current state of the fade (0: none).
+    /// How dark the fade makes the shown scene now, 0..255 as the opacity of black drawn over it
+    /// (0: not at all).
     std::uint8_t fadeBlackOpacity() const;
 
     /// With show-all the visible area is the design area (from the view).

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+void DrawList::darken(std::uint8_t keep) {
+    const auto scale = [keep](std::uint8_t c) {
+        return static_cast<std::uint8_t>((static_cast<unsigned>(c) * keep + 127u) / 255u);
+    };
+    for (Vertex& v : vertices_) {
+        v.color.r = scale(v.color.r);
+        v.color.g = scale(v.color.g);
+        v.color.b = scale(v.color.b);
+    }
+}
+
 DrawList DrawList::tail(std::uint32_t firstIndex) const {
     DrawList part;
     if (firstIndex >= indices_.size()) {

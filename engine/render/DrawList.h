@@ -52,6 +52,20 @@ public:
         }
     }
 
+    /// Scales every vertex's red, green and blue by `keep` / 255 (alpha stays): drawn over black,
+    /// the list then shows what it would under black of opacity 255 - `keep` (alpha blending is
+    /// linear in the colour drawn), unless it `adds` light, which saturates.
+    void darken(std::uint8_t keep);
+    /// Whether any quad adds its light (`BlendMode::Additive`).
+    bool adds() const {
+        for (const DrawBatch& b : batches_) {
+            if (b.blend == BlendMode::Additive) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void clear() {
         vertices_.clear();
         indices_.clear();

@@ -41,6 +41,16 @@ private:
 
 using Log = std::vector<std::string>;
 
+// A node that adds light, as sparks do.
+class Glow : public Node {
+public:
+    void draw(DrawList& list, const Affine&, float) override {
+        const Color4 c{255, 200, 0, 200};
+        const Vertex corners[4] = {{10, 10, 0, 1, c}, {20, 10, 1, 1, c}, {20, 20, 1, 0, c}, {10, 20, 0, 0, c}};
+        list.addQuad(nullptr, corners, BlendMode::Additive);
+    }
+};
+
 class DirectorTest : public EngineFixture {
 protected:
     Ref<NotingScene> makeScene(const std::string& name, Color4 fill) {
@@ -49,11 +59,11 @@ protected:
         s->listenForTouches();
         return s;
     }
-    // The fill colour drawn first this frame and the black drawn over it (0 when none).
-    std::pair<Color4, std::uint8_t> shownFill() const {
+    // The fill colour drawn this frame (darkened by the fade), and the one quad drawn.
+    Color4 shownFill() const {
         const auto& v = Director::instance().drawList().vertices();
-        std::uint8_t black = v.size() >= 8 ? v[4].color.a : 0;
-        return {v.empty() ? Color4{} : v[0].color, black};
+        EXPECT_EQ(v.size(), 4u) << "the fade draws nothing over the scene";
+        return v.empty() ? Color4{} : v[0].color;
     }
     Log log_;
 };
@@ -65,24 +75,43 @@ TEST_F(DirectorTest, FadeShowsOldThenNewThroughBlackAndEndsOnItsLastFrame) {
     Director::instance().replaceScene(makeScene("new", blue), 0.3f);
     EXPECT_TRUE(Director::instance().isTransitioning());
 
-    std::vector<std::pair<Color4, std::uint8_t>> frames;
+    std::vector<Color4> frames;
+    std::vector<int> black;
     for (int i = 0; i < 18; ++i) {
         runFrames(1);
         frames.push_back(shownFill());
+        black.push_back(Director::instance().fadeBlackOpacity());
     }
-    // Frames 1..8 of the fade: red under growing black; frame 9 on: blue under shrinking black.
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(frames[i].first, red) << "fade frame " << i + 1;
+    // Frames 1..8 of the fade: red darkening; frame 9 on: blue lightening. Each colour is the
+    // scene's darkened as black of the fade's opacity drawn over it would make it.
+    for (int i = 0; i < 18; ++i) {
+        SCOPED_TRACE("fade frame " + std::to_string(i + 1));
+        const int keep = 255 - black[i];
+        const Color4 under = i < 8 ? red : blue;
+        EXPECT_EQ(frames[i], Color4(static_cast<std::uint8_t>((under.r * keep + 127) / 255), 0,
+                                    static_cast<std::uint8_t>((under.b * keep + 127) / 255), 255));
     }
-    for (int i = 8; i < 18; ++i) {
-        EXPECT_EQ(frames[i].first, blue) << "fade frame " << i + 1;
-    }
-    EXPECT_LT(frames[0].second, frames[4].second);
-    EXPECT_GT(frames[8].second, 240);
-    EXPECT_LT(frames[12].second, frames[8].second);
-    EXPECT_EQ(frames[17].second, 0) << "the last step of the fade shows the new scene clear";
+    EXPECT_LT(black[0], black[4]);
+    EXPECT_GT(black[8], 240);
+    EXPECT_LT(black[12], black[8]);
+    EXPECT_EQ(frames[17], blue) << "the last step of the fade shows the new scene clear";
     EXPECT_FALSE(Director::instance().isTransitioning());
     EXPECT_EQ(log_, (Log{"old:enter@0", "new:enter@1", "old:exit@19"}));
+}
+
+// Added light saturates, so darkening its colours would not look like black drawn over it.
+TEST_F(DirectorTest, AFadeOverAddedLightDrawsItsBlack) {
+    const Color4 red{255, 0, 0, 255};
+    Ref<NotingScene> glowing = makeScene("old", red);
+    glowing->addChild(makeRef<Glow>());
+    runScene(glowing);
+    Director::instance().replaceScene(makeScene("new", red), 0.3f);
+    runFrames(4);
+    const auto& v = Director::instance().drawList().vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].color, red);
+    EXPECT_EQ(v[8].color, (Color4{0, 0, 0, Director::instance().fadeBlackOpacity()}));
+    EXPECT_GT(Director::instance().fadeBlackOpacity(), 0);
 }
 
 TEST_F(DirectorTest, NobodyHearsInputDuringTheFadeAndTheNewSceneDoesAfter) {
@@ -122,7 +151,7 @@ TEST_F(DirectorTest, ZeroFadeSwapsWithinTheStepAndResetStartsClean) {
     Director::instance().replaceScene(makeScene("new", {0, 0, 255, 255}), 0.0f);
     runFrames(1);
     EXPECT_EQ(log_, (Log{"old:enter@0", "new:enter@0", "old:exit@1"}));
-    EXPECT_EQ(shownFill().first, (Color4{0, 0, 255, 255}));
+    EXPECT_EQ(shownFill(), (Color4{0, 0, 255, 255}));
 
     FrameScratch::keep("frame text");
     Director::instance().scheduler().schedule(

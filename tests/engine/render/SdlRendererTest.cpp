@@ -209,6 +209,48 @@ TEST_F(SdlRendererTest, TexturesAreUploadedOnceAndAgainForANewRenderer) {
     EXPECT_TRUE(near(at(50.0f, 50.0f), {255, 255, 255, 255}));
 }
 
+// A fade darkens the scene's colours instead of drawing black over it: on the renderer both come
+// out the same for opaque and see-through quads and where nothing is drawn; added light, which
+// saturates, is the exception the director keeps the black for.
+TEST_F(SdlRendererTest, ADarkenedSceneLooksAsThoughBlackWereDrawnOverIt) {
+    Texture* halves = TextureCache::shared().addImage("halves.png");
+    ASSERT_NE(halves, nullptr);
+    const auto quad = [](DrawList& list, const Texture* texture, Rect r, Color4 c, BlendMode blend) {
+        const Vertex corners[4] = {{r.minX(), r.minY(), 0.0f, 1.0f, c},
+                                   {r.maxX(), r.minY(), 1.0f, 1.0f, c},
+                                   {r.maxX(), r.maxY(), 1.0f, 0.0f, c},
+                                   {r.minX(), r.maxY(), 0.0f, 0.0f, c}};
+        list.addQuad(texture, corners, blend);
+    };
+    const auto scene = [&] {
+        DrawList list;
+        quad(list, nullptr, {{0.0f, 0.0f}, {60.0f, 100.0f}}, {200, 120, 40, 255}, BlendMode::Alpha);
+        quad(list, halves, {{20.0f, 20.0f}, {60.0f, 60.0f}}, {255, 255, 255, 140}, BlendMode::Alpha);
+        return list;
+    };
+    for (const std::uint8_t black : {40, 150, 230}) {
+        SCOPED_TRACE("black " + std::to_string(black));
+        DrawList overlaid = scene();
+        quad(overlaid, nullptr, {{0.0f, 0.0f}, {100.0f, 100.0f}}, {0, 0, 0, black}, BlendMode::Alpha);
+        renderer->render(overlaid);
+        std::vector<Color4> want;
+        const Vec2 points[] = {{10, 10}, {30, 30}, {45, 45}, {55, 30}, {80, 80}};
+        for (const Vec2& p : points) {
+            want.push_back(at(p.x, p.y));
+        }
+        DrawList darkened = scene();
+        darkened.darken(static_cast<std::uint8_t>(255 - black));
+        renderer->render(darkened);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_TRUE(near(at(points[i].x, points[i].y), want[i], 2)) << points[i].x << "," << points[i].y;
+        }
+    }
+    DrawList glowing = scene();
+    EXPECT_FALSE(glowing.adds());
+    quad(glowing, nullptr, {{40.0f, 40.0f}, {50.0f, 50.0f}}, {90, 160, 250, 110}, BlendMode::Additive);
+    EXPECT_TRUE(glowing.adds());
+}
+
 TEST_F(SdlRendererTest, WorkHandedToAHeadlessRendererRunsOnceWithTheDriverLoaded) {
     int calls = 0;
     int windows = 0;
