@@ -50,6 +50,11 @@ void populatePages(void* start, std::size_t bytes) {
 #endif
 }
 
+// The largest picture decoded: as wide or tall as the largest texture GPUs take, and 256 MiB of
+// pixels in all.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
+
 bool allOpaque(const std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
         if (rgba[i] != 255) {
@@ -72,6 +77,15 @@ std::optional<Texture::Pixels> pngPixels(const std::vector<std::uint8_t>& fileBy
         return std::nullopt;
     }
     if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    // A broken or hostile header can give any size up to a million pixels a side; no texture is
+    // that big, and its buffer would not fit in memory.
+    if (image.width > kMaxSide || image.height > kMaxSide ||
+        static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+        failure = {"decode", "it is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                 " pixels, more than a picture may be"};
         png_image_free(&image);
         return std::nullopt;
     }

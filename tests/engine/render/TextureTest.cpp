@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <vector>
@@ -118,6 +119,54 @@ TEST(TextureDecoding, ACutShortPngIsNamedAndGivesNoPicture) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("texture: cannot decode cut.png"), std::string::npos) << err;
     EXPECT_TRUE(DataFaults::names("cut.png"));
+    DataFaults::clear();
+}
+
+// A PNG whose header gives `width` x `height` and whose data is a few bytes of nothing.
+std::vector<std::uint8_t> headerOnlyPng(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto chunk = [&out](const char* kind, std::vector<std::uint8_t> data) {
+        const auto be32 = [&out](std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                out.push_back(static_cast<std::uint8_t>(v >> shift));
+            }
+        };
+        be32(static_cast<std::uint32_t>(data.size()));
+        std::vector<std::uint8_t> body(kind, kind + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        be32(static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IEND", {});
+    return out;
+}
+
+// A header can claim up to a million pixels a side: such a file is refused, not allocated for.
+TEST(TextureDecoding, APictureTooBigToBeIsRefusedBeforeItsPixelsAreMade) {
+    DataFaults::clear();
+    for (const auto& [w, h] : {std::pair<std::uint32_t, std::uint32_t>{1000000, 1000000}, {16385, 16},
+                               {16384, 16384}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const std::vector<std::uint8_t> png = headerOnlyPng(w, h);
+        EXPECT_FALSE(Texture::decodePixels(png).has_value());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Texture::decode(png, "huge.png"), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("texture: cannot decode huge.png: it is " + std::to_string(w) + " x " +
+                           std::to_string(h) + " pixels"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_TRUE(DataFaults::names("huge.png"));
     DataFaults::clear();
 }
 
