@@ -13,6 +13,7 @@
 #include "engine/io/Tmx.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -97,6 +98,17 @@ void runSheet(const std::uint8_t* data, std::size_t size) {
         }
     }
     cache.removeSpriteFrames();
+    forgetFaults();
+}
+
+void runPicture(const std::uint8_t* data, std::size_t size) {
+    engine::Ref<engine::Texture> picture = engine::Texture::decode({data, data + size}, "fuzz.png");
+    if (picture) {
+        // Read as the renderer reads it, released and decoded again from its bytes.
+        (void)picture->isOpaque();
+        picture->releasePixels();
+        (void)picture->pixelAt(picture->width() - 1, picture->height() - 1);
+    }
     forgetFaults();
 }
 
@@ -205,6 +217,7 @@ const std::vector<NamedTarget>& targets() {
     static const std::vector<NamedTarget> all{
         {"text", runText}, {"plist", runPlist}, {"sheet", runSheet},   {"particles", runParticles},
         {"tmx", runTmx},   {"tsx", runTsx},     {"remote", runRemote}, {"cmdline", runCommandLine},
+        {"picture", runPicture},
     };
     return all;
 }

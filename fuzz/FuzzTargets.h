@@ -18,7 +18,8 @@ struct NamedTarget {
     Target run;
 };
 
-/// Every target: "text", "plist", "sheet", "particles", "tmx", "tsx", "remote", "cmdline".
+/// Every target: "text", "plist", "sheet", "particles", "tmx", "tsx", "remote", "cmdline",
+/// "picture".
 const std::vector<NamedTarget>& targets();
 /// The target called `name`, or null.
 Target find(std::string_view name);

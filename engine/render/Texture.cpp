@@ -67,8 +67,8 @@ bool allOpaque(const std::vector<std::uint8_t>& rgba) {
 // Decodes the bytes of a PNG file with libpng straight into packed RGBA (no surface, no
 // conversion, no copy). None when libpng cannot, with its reason; also none, with no reason,
 // for the files it would read differently from SDL_image (16-bit channels, which it takes as
-// linear light, and a colour space other than sRGB, which it would convert): SDL_image decodes
-// those as it always has.
+// linear light, and a colour space other than sRGB, which it would convert): SDL_image's PNG
+// reader decodes those as it always has.
 std::optional<Texture::Pixels> pngPixels(const std::vector<std::uint8_t>& fileBytes, Failure& failure) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -147,13 +147,16 @@ SDL_Surface* surfaceOf(const std::vector<std::uint8_t>& fileBytes) {
     return rw ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
-// The pixels of a picture file's bytes, and whether they are all opaque, worked out here on
-// whichever thread decodes them. None, with what failed, when they cannot be decoded.
+// The pixels of a PNG file's bytes, and whether they are all opaque, worked out here on whichever
+// thread decodes them. None, with what failed, when they cannot be decoded.
 std::optional<Texture::Pixels> pixelsOf(const std::vector<std::uint8_t>& fileBytes, Failure& failure) {
-    std::optional<Texture::Pixels> pixels;
-    if (isPng(fileBytes)) {
-        pixels = pngPixels(fileBytes, failure);
+    // Pictures are PNGs. SDL_image would also try a dozen other formats on anything else, and
+    // some of its readers are less careful than libpng (an SVG-looking file leaks memory there).
+    if (!isPng(fileBytes)) {
+        failure = {"decode", "not a PNG file"};
+        return std::nullopt;
     }
+    std::optional<Texture::Pixels> pixels = pngPixels(fileBytes, failure);
     if (!pixels && failure.reason.empty()) {
         pixels = rgbaOf(surfaceOf(fileBytes), failure);
     }

@@ -32,9 +32,9 @@ public:
     /// A texture of `width` x `height` pixels from `rgba` (width * height * 4 bytes, rows top
     /// first). Null when the sizes do not agree or are not positive.
     static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
-    /// Decodes a picture file (a PNG through libpng, anything else through SDL2_image) at `path`,
-    /// or from the bytes of an already read file (kept, see above). Null, after one line on
-    /// stderr, when it cannot be read or decoded.
+    /// Decodes a PNG file at `path`, or from the bytes of an already read file (kept, see
+    /// above), through libpng (SDL2_image for the few it would read differently). Null, after one
+    /// line on stderr, when it cannot be read or decoded or is not a PNG.
     static Ref<Texture> loadFile(const std::string& path);
     static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
 

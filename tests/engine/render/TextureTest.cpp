@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 #include "engine/io/DataFaults.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -109,16 +110,43 @@ TEST(TextureDecoding, EveryKindOfPngDecodesToThePixelsItHolds) {
     }
 }
 
-TEST(TextureDecoding, ACutShortPngIsNamedAndGivesNoPicture) {
-    Written png = writePng(PNG_FORMAT_RGBA, seeThrough);
-    png.file.resize(png.file.size() / 2);
-    DataFaults::clear();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(Texture::decodePixels(png.file).has_value());
-    EXPECT_EQ(Texture::decode(png.file, "cut.png"), nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("texture: cannot decode cut.png"), std::string::npos) << err;
-    EXPECT_TRUE(DataFaults::names("cut.png"));
+// Only PNGs are pictures: a BMP that SDL_image would read, an SVG-looking text (which its reader
+// leaks memory on) and a PNG cut short are each named as a fault.
+TEST(TextureDecoding, BytesThatAreNoWholePngAreNamedAndGiveNoPicture) {
+    Written cut = writePng(PNG_FORMAT_RGBA, seeThrough);
+    cut.file.resize(cut.file.size() / 2);
+    std::vector<std::uint8_t> bmp;
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        bmp.resize(4096);
+        SDL_RWops* mem = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+        ASSERT_EQ(SDL_SaveBMP_RW(surface, mem, 0), 0);
+        bmp.resize(static_cast<std::size_t>(SDL_RWtell(mem)));
+        SDL_RWclose(mem);
+        SDL_FreeSurface(surface);
+    }
+    const std::string svg = "<svg\xc9";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.png", cut.file, ""},
+        {"picture.bmp", bmp, "not a PNG file"},
+        {"picture.svg", {svg.begin(), svg.end()}, "not a PNG file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFaults::clear();
+        EXPECT_FALSE(Texture::decodePixels(c.bytes).has_value());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Texture::decode(c.bytes, c.name), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("texture: cannot decode ") + c.name + ": " + c.reason), std::string::npos)
+            << err;
+        EXPECT_TRUE(DataFaults::names(c.name));
+    }
     DataFaults::clear();
 }
 
