@@ -8,6 +8,7 @@
 //
 //   build/bench/memory_bench                      headless only without a display
 //   xvfb-run -a build/bench/memory_bench          both (a window needs an X or Wayland display)
+#include "bench/PlayerBenchMain.h"
 #include "desktop/DesktopPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -115,13 +116,8 @@ BENCHMARK(BM_PeakMemoryWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    DesktopPlayer::setProcessDefaults();
-    std::printf("LP_NUM_THREADS=%s for both programs\n", std::getenv("LP_NUM_THREADS"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!runPlayerBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

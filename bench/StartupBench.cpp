@@ -23,6 +23,7 @@
 // program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
 // time (steadier on a busy machine, where the wall clock also counts waiting for the processor and
 // the disk).
+#include "bench/PlayerBenchMain.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlayer.h"
 #include "engine/core/Director.h"
@@ -267,14 +268,9 @@ BENCHMARK(BM_PlayerToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 
 int main(int argc, char** argv) {
-    DesktopPlayer::setProcessDefaults();
-    std::printf("LP_NUM_THREADS=%s for both programs\n", std::getenv("LP_NUM_THREADS"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!runPlayerBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     for (const char* clock : {"", " cpu"}) {
         const double bare = median(samples()[std::string("bare") + clock]);

@@ -165,18 +165,19 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     return chunk;
 }
 
+bool SdlAudio::needsLoading(const std::string& file) const {
+    return open_ && effects_.count(file) == 0 && decoding_.count(file) == 0;
+}
+
 void SdlAudio::preloadEffect(const std::string& file) {
-    if (!open_ || effects_.count(file) != 0 || decoding_.count(file) != 0) {
-        return;
-    }
-    if (!startDecoding(file)) {
+    if (needsLoading(file) && !startDecoding(file)) {
         effect(file);
     }
 }
 
 void SdlAudio::decodeAhead(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
-        if (open_ && effects_.count(file) == 0 && decoding_.count(file) == 0) {
+        if (needsLoading(file)) {
             startDecoding(file);
         }
     }

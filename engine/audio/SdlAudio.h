@@ -84,6 +84,8 @@ private:
     Mix_Chunk* collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding);
     // The effect of `pcm` in the mixer's own format.
     Mix_Chunk* chunkOf(const Pcm& pcm);
+    // Whether `file` is neither in the effect cache nor decoding, with a device to play it on.
+    bool needsLoading(const std::string& file) const;
     // Queues an Ogg Vorbis `file` for the decoding threads (starting one if fewer are busy than
     // allowed); false, queuing nothing, when it is missing or of another kind.
     bool startDecoding(const std::string& file);
