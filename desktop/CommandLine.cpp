@@ -205,7 +205,9 @@ const Option kOptions[] = {
      "folder of settings.db (default: $XDG_DATA_HOME/coincascade, else\n"
      "~/.local/share/coincascade; headless: a new temporary folder)",
      [](PlayerOptions& o, std::string_view v) { o.dataDir = path(v); }},
-    {"--resources", "DIR", "the game data folder (default: found from the executable)",
+    {"--resources", "DIR|ZIP",
+     "the game data: a folder, or a zip archive of it (the data at its\nroot or under assets/; "
+     "default: a folder found from the executable)",
      [](PlayerOptions& o, std::string_view v) { o.resources = path(v); }},
     {"--scene", "NAME",
      "open one screen directly (default: app, the app's launch); NAME is\none of the scene catalogue's: app, "

@@ -70,10 +70,6 @@ fs::path executableDir() {
 // A file every copy of the game data has: a folder without it is not the game's data.
 constexpr const char* kGameDataMarker = "Localized_en";
 
-bool holdsGameData(const fs::path& dir) {
-    std::error_code error;
-    return fs::is_regular_file(dir / kGameDataMarker, error);
-}
 
 DesktopHost::Config hostConfig(const PlayerOptions& options) {
     DesktopHost::Config config;
@@ -191,19 +187,21 @@ bool DesktopPlayer::setUpResources() {
     }
     for (const fs::path& dir : candidates) {
         std::error_code error;
-        if (dir.empty() || !fs::is_directory(dir, error)) {
+        // --resources may also name a zip archive of the data (at its root or under assets/).
+        const bool given = !options_.resources.empty();
+        if (dir.empty() || !(fs::is_directory(dir, error) || (given && fs::is_regular_file(dir, error)))) {
             continue;
         }
-        if (!holdsGameData(dir)) {
-            if (!options_.resources.empty()) {
+        engine::Resources::clearSearchPaths();
+        if (!engine::Resources::addSearchPath(dir.string()) || !engine::Resources::exists(kGameDataMarker)) {
+            engine::Resources::clearSearchPaths();
+            if (given) {
                 std::fprintf(stderr, "coincascade: %s holds no game data (no %s in it)\n", dir.c_str(),
                              kGameDataMarker);
                 return false;
             }
             continue;
         }
-        engine::Resources::clearSearchPaths();
-        engine::Resources::addSearchPath(dir.string());
         dataFolder_ = dir.string();
         return true;
     }

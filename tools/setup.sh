@@ -10,9 +10,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libpng-dev
     libfreetype-dev libharfbuzz-dev
-    libpugixml-dev zlib1g-dev libsqlite3-dev
+    libpugixml-dev zlib1g-dev libsqlite3-dev libphysfs-dev
     libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
-    fonts-vlgothic
 )
 if [[ "${1:-}" != "--player" ]]; then
     # Developing it: the tests, the benchmarks and their tools.

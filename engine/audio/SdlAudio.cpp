@@ -14,15 +14,16 @@ namespace engine {
 
 namespace {
 
-// A sound of the game's data through `load` (music or effect); a missing or unreadable file is
-// a data fault, named once, and plays as silence.
-template <typename Load> auto loadSound(const std::string& file, Load load) -> decltype(load("")) {
-    const std::string path = Resources::fullPath(file);
-    if (path.empty()) {
+// A sound of the game's data through `load` (music or effect), given a stream over the file that
+// it closes; a missing or unreadable file is a data fault, named once, and plays as silence.
+template <typename Load> auto loadSound(const std::string& file, Load load) -> decltype(load(nullptr)) {
+    const std::string where = Resources::locate(file);
+    if (where.empty()) {
         DataFaults::report(file, "audio: no sound named " + file);
         return nullptr;
     }
-    auto* sound = load(path.c_str());
+    SDL_RWops* stream = Resources::openLocated(where);
+    auto* sound = stream != nullptr ? load(stream) : nullptr;
     if (sound == nullptr) {
         DataFaults::report(file, "audio: cannot decode " + file + ": " + Mix_GetError());
     }
@@ -107,7 +108,8 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         Mix_FreeMusic(music_);
         music_ = nullptr;
         musicFile_ = file;
-        music_ = loadSound(file, [](const char* path) { return Mix_LoadMUS(path); });
+        // Streamed: the mixer reads the track from the data as it plays it.
+        music_ = loadSound(file, [](SDL_RWops* stream) { return Mix_LoadMUS_RW(stream, 1); });
     }
     if (music_ != nullptr && Mix_PlayMusic(music_, loop ? -1 : 0) == 0) {
         playing_ = true;
@@ -160,7 +162,7 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     if (auto decoding = decoding_.find(file); decoding != decoding_.end()) {
         return collect(decoding);
     }
-    Mix_Chunk* chunk = loadSound(file, [](const char* path) { return Mix_LoadWAV(path); });
+    Mix_Chunk* chunk = loadSound(file, [](SDL_RWops* stream) { return Mix_LoadWAV_RW(stream, 1); });
     effects_.emplace(file, chunk);
     return chunk;
 }
@@ -184,12 +186,12 @@ void SdlAudio::decodeAhead(const std::vector<std::string>& files) {
 }
 
 bool SdlAudio::startDecoding(const std::string& file) {
-    // Found here, on the main thread: the resource search is not made for other threads.
-    const std::string path = Resources::fullPath(file);
-    if (path.empty() || !isOggVorbis(path)) {
+    // Found here, on the main thread, so that the names a screen reads are logged in its order.
+    std::string where = Resources::locate(file);
+    if (where.empty() || !isOggVorbis(file)) {
         return false;
     }
-    Job job{path, {}};
+    Job job{std::move(where), {}};
     decoding_.emplace(file, job.done.get_future());
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(job));
@@ -217,7 +219,7 @@ void SdlAudio::decodeQueued() {
         // Why a file cannot be decoded here is not kept: the mixer is asked to load it instead,
         // and names it if it cannot either.
         std::optional<Pcm> pcm;
-        if (const auto bytes = Resources::readPath(job.path)) {
+        if (const auto bytes = Resources::readLocated(job.where)) {
             std::string unused;
             pcm = decodeOggVorbis(*bytes, unused);
         }

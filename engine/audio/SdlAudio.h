@@ -75,7 +75,7 @@ private:
     // A decoding thread's result: the samples, or none when this decoder cannot read the file.
     using Decoded = std::optional<Pcm>;
     struct Job {
-        std::string path;
+        std::string where; // the effect as Resources::locate found it
         std::promise<Decoded> done;
     };
 

@@ -1,68 +1,255 @@
 #include "engine/io/Resources.h"
 
+#include <SDL.h>
+#include <physfs.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace engine {
 
 namespace {
-std::vector<std::string>& paths() {
-    static std::vector<std::string> list;
-    return list;
+
+// A search place as PhysicsFS holds it: mounted at a point of its own ("m3"), so that each is
+// searched in our order and an archive's data can sit below its root (`prefix` "m3/assets/").
+struct Mount {
+    std::string given;
+    std::string real; // as PhysicsFS was given it
+    std::string point;
+    std::string prefix;
+};
+
+struct State {
+    std::mutex mutex;
+    std::vector<Mount> mounts;
+    std::vector<std::string> given;
+    std::vector<std::string>* foundLog = nullptr;
+    int nextPoint = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
 }
 
-std::vector<std::string>* foundLog = nullptr;
+const char* physfsError() {
+    return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+}
 
-std::string found(std::string_view name, std::string path) {
-    if (foundLog != nullptr) {
-        foundLog->emplace_back(name);
+bool startPhysfs() {
+    static const bool started = [] {
+        if (PHYSFS_isInit() == 0 && PHYSFS_init(nullptr) == 0) {
+            std::fprintf(stderr, "resources: cannot start PhysicsFS: %s\n", physfsError());
+            return false;
+        }
+        // A checkout or a test may link the data's files into a folder.
+        PHYSFS_permitSymbolicLinks(1);
+        return true;
+    }();
+    return started;
+}
+
+bool isRegularFile(const char* where) {
+    PHYSFS_Stat st{};
+    // PhysicsFS tells a link in a folder as a link, not what it points to (it opens it all the
+    // same): taken for a file, a link to anything else fails when it is read.
+    return PHYSFS_stat(where, &st) != 0 &&
+           (st.filetype == PHYSFS_FILETYPE_REGULAR || st.filetype == PHYSFS_FILETYPE_SYMLINK);
+}
+
+bool isAbsolute(std::string_view name) {
+    return !name.empty() && name.front() == '/';
+}
+
+std::optional<std::vector<std::uint8_t>> readWhole(PHYSFS_File* file) {
+    if (file == nullptr) {
+        return std::nullopt;
     }
-    return path;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    const PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    if (length >= 0) {
+        std::vector<std::uint8_t> all(static_cast<std::size_t>(length));
+        // A broken entry of an archive (bad compressed data, cut short) reads short or fails.
+        if (PHYSFS_readBytes(file, all.data(), all.size()) == length) {
+            bytes = std::move(all);
+        }
+    }
+    PHYSFS_close(file);
+    return bytes;
 }
 
-bool isFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
+// An SDL stream over an open PhysicsFS file, so SDL_mixer and SDL_ttf read an archive's entry as
+// they read a file: as they need it, seeking where they ask.
+PHYSFS_File* fileOf(SDL_RWops* rw) {
+    return static_cast<PHYSFS_File*>(rw->hidden.unknown.data1);
 }
+
+Sint64 SDLCALL streamSize(SDL_RWops* rw) {
+    return PHYSFS_fileLength(fileOf(rw));
+}
+
+Sint64 SDLCALL streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    PHYSFS_File* file = fileOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? PHYSFS_tell(file)
+                                                : PHYSFS_fileLength(file);
+    const Sint64 to = base + offset;
+    if (base < 0 || to < 0 || PHYSFS_seek(file, static_cast<PHYSFS_uint64>(to)) == 0) {
+        return SDL_SetError("resources: cannot seek: %s", physfsError());
+    }
+    return to;
+}
+
+size_t SDLCALL streamRead(SDL_RWops* rw, void* into, size_t size, size_t count) {
+    if (size == 0 || count == 0) {
+        return 0;
+    }
+    const PHYSFS_sint64 got = PHYSFS_readBytes(fileOf(rw), into, size * count);
+    if (got < 0) {
+        SDL_SetError("resources: cannot read: %s", physfsError());
+        return 0;
+    }
+    return static_cast<size_t>(got) / size;
+}
+
+size_t SDLCALL streamWrite(SDL_RWops*, const void*, size_t, size_t) {
+    SDL_SetError("resources: the game data is read only");
+    return 0;
+}
+
+int SDLCALL streamClose(SDL_RWops* rw) {
+    const int closed = PHYSFS_close(fileOf(rw));
+    SDL_FreeRW(rw);
+    return closed != 0 ? 0 : -1;
+}
+
 } // namespace
 
-void Resources::addSearchPath(std::string folder) {
-    paths().push_back(std::move(folder));
+bool Resources::addSearchPath(std::string place) {
+    if (!startPhysfs()) {
+        return false;
+    }
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    // PhysicsFS mounts a place once: the same one added again is searched where it was mounted.
+    for (const Mount& mount : s.mounts) {
+        if (mount.given == place) {
+            s.mounts.push_back(mount);
+            s.given.push_back(std::move(place));
+            return true;
+        }
+    }
+    std::error_code error;
+    const std::string real = std::filesystem::absolute(place, error).lexically_normal().string();
+    Mount mount{place, real, "m" + std::to_string(s.nextPoint++), {}};
+    if (error || PHYSFS_mount(real.c_str(), mount.point.c_str(), 1) == 0) {
+        std::fprintf(stderr, "resources: cannot read %s as a folder or a zip archive: %s\n",
+                     place.c_str(), error ? error.message().c_str() : physfsError());
+        return false;
+    }
+    mount.prefix = mount.point + "/";
+    const bool folder = std::filesystem::is_directory(real, error);
+    PHYSFS_Stat st{};
+    const std::string assets = mount.point + "/assets";
+    if (!folder && PHYSFS_stat(assets.c_str(), &st) != 0 && st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+        mount.prefix = assets + "/";
+    }
+    s.mounts.push_back(std::move(mount));
+    s.given.push_back(std::move(place));
+    return true;
 }
 
 void Resources::clearSearchPaths() {
-    paths().clear();
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const Mount& mount : s.mounts) {
+        // Fails for a place already unmounted (added twice) or with a file still open in it,
+        // which then stays mounted where nothing searches it.
+        PHYSFS_unmount(mount.real.c_str());
+    }
+    s.mounts.clear();
+    s.given.clear();
 }
 
 const std::vector<std::string>& Resources::searchPaths() {
-    return paths();
+    return state().given;
 }
 
-std::string Resources::fullPath(std::string_view name) {
-    std::filesystem::path n{std::string(name)};
-    if (n.is_absolute()) {
-        return isFile(n) ? found(name, n.string()) : std::string();
-    }
-    for (const std::string& folder : paths()) {
-        std::filesystem::path p = std::filesystem::path(folder) / n;
-        if (isFile(p)) {
-            return found(name, p.string());
+std::string Resources::locate(std::string_view name) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::string where;
+    if (isAbsolute(name)) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(std::filesystem::path(std::string(name)), error)) {
+            where = name;
+        }
+    } else if (!name.empty()) {
+        for (const Mount& mount : s.mounts) {
+            std::string candidate = mount.prefix;
+            candidate += name;
+            // PhysicsFS refuses names that climb or carry a drive or a backslash.
+            if (isRegularFile(candidate.c_str())) {
+                where = std::move(candidate);
+                break;
+            }
         }
     }
-    return {};
+    if (!where.empty() && s.foundLog != nullptr) {
+        s.foundLog->emplace_back(name);
+    }
+    return where;
 }
 
 void Resources::logFoundNames(std::vector<std::string>* log) {
-    foundLog = log;
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.foundLog = log;
 }
 
 bool Resources::exists(std::string_view name) {
-    return !fullPath(name).empty();
+    return !locate(name).empty();
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::readBytes(std::string_view name) {
-    const std::string p = fullPath(name);
-    return p.empty() ? std::nullopt : readPath(p);
+    const std::string where = locate(name);
+    return where.empty() ? std::nullopt : readLocated(where);
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::readLocated(const std::string& where) {
+    if (isAbsolute(where)) {
+        return readPath(where);
+    }
+    return where.empty() ? std::nullopt : readWhole(PHYSFS_openRead(where.c_str()));
+}
+
+SDL_RWops* Resources::openLocated(const std::string& where) {
+    if (where.empty()) {
+        return nullptr;
+    }
+    if (isAbsolute(where)) {
+        return SDL_RWFromFile(where.c_str(), "rb");
+    }
+    PHYSFS_File* file = PHYSFS_openRead(where.c_str());
+    if (file == nullptr) {
+        SDL_SetError("resources: cannot open %s: %s", where.c_str(), physfsError());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        PHYSFS_close(file);
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = streamSize;
+    rw->seek = streamSeek;
+    rw->read = streamRead;
+    rw->write = streamWrite;
+    rw->close = streamClose;
+    rw->hidden.unknown.data1 = file;
+    return rw;
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::readPath(const std::string& path) {

@@ -1,36 +1,11 @@
 #include "engine/render/FontCache.h"
 
+#include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace engine {
-
-namespace {
-// Fonts that cover Latin and Japanese, in order of preference. Droid Sans Fallback is left out on
-// purpose: it has no Latin glyphs and shows boxes for them.
-constexpr const char* kSystemFontCandidates[] = {
-    "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
-    "/usr/share/fonts/opentype/vlgothic/VL-PGothic-Regular.ttf",
-    "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf",
-    "/usr/share/fonts/truetype/ipaexfont-gothic/ipaexg.ttf",
-};
-
-const std::string& systemFontFile() {
-    static const std::string path = [] {
-        for (const char* candidate : kSystemFontCandidates) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) {
-                return std::string(candidate);
-            }
-        }
-        std::fprintf(stderr, "font: no font covering Latin and Japanese is installed (fonts-vlgothic)\n");
-        return std::string();
-    }();
-    return path;
-}
-} // namespace
 
 FontCache& FontCache::shared() {
     static FontCache cache;
@@ -42,13 +17,10 @@ FontCache::~FontCache() {
 }
 
 std::string FontCache::resolve(std::string_view fontName) {
-    if (!fontName.empty() && fontName != kSystemFontName) {
-        std::string found = Resources::fullPath(fontName);
-        if (!found.empty()) {
-            return found;
-        }
+    if (!fontName.empty() && fontName != kSystemFontName && Resources::exists(fontName)) {
+        return std::string(fontName);
     }
-    return systemFontFile();
+    return std::string(kDataFontName);
 }
 
 TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline, bool underline) {
@@ -63,9 +35,6 @@ TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline,
         }
     }
     std::string file = resolve(fontName);
-    if (file.empty()) {
-        return nullptr;
-    }
     Key key{file, pixelSize, outline, underline};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
@@ -78,16 +47,27 @@ TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline,
         std::fprintf(stderr, "font: cannot start SDL_ttf: %s\n", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    auto bytes = files_.find(file);
+    if (bytes == files_.end()) {
+        std::optional<std::vector<std::uint8_t>> read = Resources::readBytes(file);
+        if (!read) {
+            DataFaults::report(file, "font: no font named " + file + " in the game data");
+            return nullptr;
+        }
+        bytes = files_.emplace(file, std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))).first;
+    }
+    const FontBytes& data = bytes->second;
+    SDL_RWops* stream = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+    TTF_Font* font = stream != nullptr ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font) {
-        std::fprintf(stderr, "font: cannot open %s: %s\n", file.c_str(), TTF_GetError());
+        DataFaults::report(file, "font: cannot open " + file + ": " + TTF_GetError());
         return nullptr;
     }
     // Each style gets its own opened font: changing the outline or style of an open font throws
     // away its glyph cache, which would make alternating labels slow.
     TTF_SetFontOutline(font, outline);
     TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
-    opened_[font] = Opened{file, pixelSize, nullptr};
+    opened_[font] = Opened{data, pixelSize, nullptr};
     fonts_.emplace(std::move(key), font);
     if (system) {
         systemFonts_.push_back({pixelSize, outline, underline, font});
@@ -107,18 +87,23 @@ GlyphTable* FontCache::glyphTable(TTF_Font* font) {
     return opened.table.get();
 }
 
+FontBytes FontCache::bytesOf(TTF_Font* font) const {
+    const auto found = opened_.find(font);
+    return found != opened_.end() ? found->second.file : nullptr;
+}
+
 void FontCache::clear() {
     // The tables borrow the fonts: they go first.
     opened_.clear();
     systemFonts_.clear();
-    if (!TTF_WasInit()) {
-        fonts_.clear();
-        return;
-    }
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    if (TTF_WasInit()) {
+        for (auto& [key, font] : fonts_) {
+            TTF_CloseFont(font);
+        }
     }
     fonts_.clear();
+    // Only once every font read from them is closed.
+    files_.clear();
 }
 
 } // namespace engine

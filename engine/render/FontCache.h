@@ -17,17 +17,20 @@ namespace engine {
 /// Opened fonts (SDL2_ttf), shared by every label. Main thread only.
 ///
 /// Font names: the game asks for the phone's system font by its file name
-/// ("/system/fonts/DroidSans.ttf"); on this machine that is one installed font that covers both
-/// Latin and Japanese (VL PGothic, else IPAexGothic). A name that is an existing file or a resource
-/// is taken as it is; any other name falls back to the system font, so every label shows text.
+/// ("/system/fonts/DroidSans.ttf"); that is the font shipped in the game data, which covers both
+/// Latin and Japanese (`kDataFontName`, VL PGothic). A name that is a resource is taken as it is;
+/// any other name falls back to the shipped font, so every label shows text. Every font is read
+/// whole through `Resources` into memory once, for all its sizes.
 class FontCache {
 public:
     /// The system font's name as the game writes it.
     static constexpr std::string_view kSystemFontName = "/system/fonts/DroidSans.ttf";
+    /// The font of the game data that stands for the system font.
+    static constexpr std::string_view kDataFontName = "fonts/VL-PGothic-Regular.ttf";
 
     static FontCache& shared();
 
-    /// The file `fontName` stands for (see above); empty when no usable font is installed.
+    /// The resource `fontName` stands for (see above).
     static std::string resolve(std::string_view fontName);
 
     /// The font `fontName` at `pixelSize` (points at design scale; at least 1), drawn with an outline
@@ -38,6 +41,8 @@ public:
     /// The table that measures lines of `font` (one `font()` gave, with no outline) without
     /// shaping them each time (see `GlyphTable`), made on first use; null for an unknown font.
     GlyphTable* glyphTable(TTF_Font* font);
+    /// The bytes `font` (one `font()` gave) was opened from; null for an unknown font.
+    FontBytes bytesOf(TTF_Font* font) const;
 
     /// Closes every font.
     void clear();
@@ -47,8 +52,10 @@ private:
     FontCache() = default;
     using Key = std::tuple<std::string, int, int, bool>;
     std::map<Key, TTF_Font*> fonts_;
+    // The bytes of each font file read, shared by its sizes and styles.
+    std::map<std::string, FontBytes, std::less<>> files_;
     struct Opened {
-        std::string file;
+        FontBytes file;
         int pixelSize = 0;
         std::unique_ptr<GlyphTable> table;
     };

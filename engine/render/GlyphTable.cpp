@@ -8,15 +8,9 @@
 #include <hb-ot.h>
 #include <hb.h>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace engine {
@@ -119,9 +113,9 @@ std::size_t slotOf(std::uint64_t pair, std::size_t slots) {
 
 } // namespace
 
-GlyphTable::GlyphTable(TTF_Font* font, const std::string& file, int pixelSize)
-    : font_(font), fileName_(file), pixelSize_(pixelSize) {
-    usable_ = font_ != nullptr;
+GlyphTable::GlyphTable(TTF_Font* font, FontBytes file, int pixelSize)
+    : font_(font), pixelSize_(pixelSize), file_(std::move(file)) {
+    usable_ = font_ != nullptr && file_ != nullptr;
 }
 
 // Opening our own face and checking its layout tables costs as much as a few hundred lines
@@ -132,7 +126,7 @@ void GlyphTable::openWhenMeasuredOften() {
         return;
     }
     opened_ = true;
-    usable_ = open(fileName_, pixelSize_) && checkLayoutTables();
+    usable_ = open(pixelSize_) && checkLayoutTables();
     if (usable_) {
         ascent_ = TTF_FontAscent(font_);
         height_ = TTF_FontHeight(font_);
@@ -156,50 +150,14 @@ GlyphTable::~GlyphTable() {
     }
 }
 
-struct GlyphTable::FontFile {
-    const FT_Byte* data = nullptr;
-    std::size_t size = 0;
-    ~FontFile() { ::munmap(const_cast<FT_Byte*>(data), size); }
-};
-
-// FreeType maps a font file for each face opened from it by name, and every mapping counts the
-// pages it touches (the character map, the metrics, the layout tables: hundreds of KiB of a
-// Japanese font) once more; a face opened from memory reads its tables in place. So the file is
-// mapped once for all the sizes measured with it, and unmapped with the last of them.
-std::shared_ptr<const GlyphTable::FontFile> GlyphTable::mapFile(const std::string& file) {
-    static std::map<std::string, std::weak_ptr<const FontFile>> mapped;
-    if (std::shared_ptr<const FontFile> open = mapped[file].lock()) {
-        return open;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info {};
-    void* data = MAP_FAILED;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    }
-    ::close(fd);
-    if (data == MAP_FAILED) {
-        return nullptr;
-    }
-    auto made = std::make_shared<FontFile>();
-    made->data = static_cast<const FT_Byte*>(data);
-    made->size = static_cast<std::size_t>(info.st_size);
-    mapped[file] = made;
-    return made;
-}
-
 // The same face SDL_ttf shapes with: the file at `pixelSize` (72 dpi), hinted as it loads glyphs.
-bool GlyphTable::open(const std::string& file, int pixelSize) {
+// It reads the font's tables in place in the bytes SDL_ttf reads, shared by every size.
+bool GlyphTable::open(int pixelSize) {
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         return false;
     }
-    file_ = mapFile(file);
-    if (!file_ ||
-        FT_New_Memory_Face(library_, file_->data, static_cast<FT_Long>(file_->size), 0, &face_) != 0) {
+    if (FT_New_Memory_Face(library_, file_->data(), static_cast<FT_Long>(file_->size()), 0, &face_) != 0) {
         face_ = nullptr;
         return false;
     }

@@ -16,6 +16,10 @@ struct hb_buffer_t;
 
 namespace engine {
 
+/// A font file's bytes, read once from the game data and shared by every size and style opened
+/// from it: SDL_ttf and the glyph tables read them in place.
+using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
 /// Line sizes of one opened font, worked out from a table of its glyphs' metrics and of the
 /// kerning between pairs of them, to the pixel what `TTF_SizeUTF8` gives for the same line.
 ///
@@ -36,7 +40,7 @@ namespace engine {
 class GlyphTable {
 public:
     /// `font` is SDL_ttf's font opened from `file` at `pixelSize` with no outline; borrowed.
-    GlyphTable(TTF_Font* font, const std::string& file, int pixelSize);
+    GlyphTable(TTF_Font* font, FontBytes file, int pixelSize);
     ~GlyphTable();
     GlyphTable(const GlyphTable&) = delete;
     GlyphTable& operator=(const GlyphTable&) = delete;
@@ -67,7 +71,7 @@ private:
     };
 
     void openWhenMeasuredOften();
-    bool open(const std::string& file, int pixelSize);
+    bool open(int pixelSize);
     bool checkLayoutTables();
     const Glyph* known(char32_t code) const;
     const Glyph& load(char32_t code);
@@ -75,16 +79,11 @@ private:
     bool learn(std::string_view line);
     void measureWithFont(std::string_view line, int& w, int& h);
 
-    // The font file mapped into memory, shared by every table of that file (see open()).
-    struct FontFile;
-    static std::shared_ptr<const FontFile> mapFile(const std::string& file);
-
     TTF_Font* font_;
-    std::string fileName_;
     int pixelSize_ = 0;
     bool opened_ = false;
     int measuresBeforeOpening_ = 0;
-    std::shared_ptr<const FontFile> file_;
+    FontBytes file_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* shaper_ = nullptr;

@@ -24,14 +24,14 @@ void PicturePrefetch::start(std::initializer_list<std::string_view> names) {
         if (TextureCache::shared().find(name) != nullptr || isStarted(name)) {
             continue;
         }
-        // Found here, on the main thread: the resource search is not made for other threads.
-        std::string path = Resources::fullPath(name);
-        if (path.empty()) {
+        // Found here, on the main thread, so that the names a screen reads are logged in its order.
+        std::string where = Resources::locate(name);
+        if (where.empty()) {
             continue;
         }
-        started_.emplace(std::string(name), std::async(std::launch::async, [path = std::move(path)] {
+        started_.emplace(std::string(name), std::async(std::launch::async, [where = std::move(where)] {
                              Decoded decoded;
-                             if (auto bytes = Resources::readPath(path)) {
+                             if (auto bytes = Resources::readLocated(where)) {
                                  decoded.fileBytes = std::move(*bytes);
                                  decoded.pixels = Texture::decodePixels(decoded.fileBytes);
                              }

@@ -188,17 +188,6 @@ Ref<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> rg
     return makeRef<Texture>(width, height, std::move(rgba));
 }
 
-Ref<Texture> Texture::loadFile(const std::string& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = Resources::readPath(path);
-    if (!bytes) {
-        DataFaults::report(path, "texture: cannot read " + path);
-        return nullptr;
-    }
-    std::optional<Pixels> pixels = reportedPixelsOf(*bytes, path);
-    // Not kept: a picture loaded from a path keeps its pixels.
-    return pixels ? fromDecoded({}, std::move(*pixels), path) : nullptr;
-}
-
 Ref<Texture> Texture::decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName) {
     std::optional<Pixels> decoded = reportedPixelsOf(fileBytes, sourceName);
     return decoded ? fromDecoded(std::move(fileBytes), std::move(*decoded), sourceName) : nullptr;

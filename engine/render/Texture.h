@@ -32,10 +32,9 @@ public:
     /// A texture of `width` x `height` pixels from `rgba` (width * height * 4 bytes, rows top
     /// first). Null when the sizes do not agree or are not positive.
     static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
-    /// Decodes a PNG file at `path`, or from the bytes of an already read file (kept, see
-    /// above), through libpng (SDL2_image for the few it would read differently). Null, after one
-    /// line on stderr, when it cannot be read or decoded or is not a PNG.
-    static Ref<Texture> loadFile(const std::string& path);
+    /// Decodes the bytes of a PNG file (kept, see above) through libpng (SDL2_image for the few
+    /// it would read differently). Null, after one line on stderr naming `sourceName`, when they
+    /// cannot be decoded or are not a PNG.
     static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
 
     /// A picture file's pixels, decoded but not yet a texture.

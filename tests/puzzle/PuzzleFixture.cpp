@@ -1,18 +1,11 @@
 #include "tests/puzzle/PuzzleFixture.h"
 
-#include "engine/io/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <string>
+#include "tests/support/GameData.h"
 
 bool PuzzleFixture::loadBoardData() {
-    const char* env = std::getenv("GAME_RESOURCES");
-    const std::string folder = env != nullptr ? env : GAME_TEST_RESOURCES;
-    const auto& paths = engine::Resources::searchPaths();
-    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
-        engine::Resources::addSearchPath(folder);
+    if (!engine::test::addGameData()) {
+        return false;
     }
     for (const char* sheet : {"tiles.plist", "chara_running.plist", "chara_running_red.plist"}) {
         if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) {

@@ -221,14 +221,14 @@ TEST_F(ResourceNamesTest, EveryFileOrFrameExistsAndLoads) {
         if (engine::SpriteFrameCache::shared().getSpriteFrameByName(name) != nullptr) {
             continue;
         }
-        std::string path = engine::Resources::fullPath(name);
-        bool ok = !path.empty();
+        const std::string where = engine::Resources::locate(name);
+        bool ok = !where.empty();
         if (ok && ext == ".png") {
             ok = engine::TextureCache::shared().addImage(name) != nullptr;
         } else if (ok && ext == ".plist") {
             ok = !engine::Resources::readText(name)->empty();
         } else if (ok && ext == ".ogg") {
-            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(engine::Resources::openLocated(where), 1);
             ok = chunk != nullptr;
             Mix_FreeChunk(chunk);
         }

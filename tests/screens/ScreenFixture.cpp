@@ -2,12 +2,12 @@
 
 #include "app/bridge/Host.h"
 #include "engine/core/Device.h"
-#include "engine/io/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "screens/ModalOwner.h"
 #include "services/LocalizedString.h"
+#include "tests/support/GameData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,11 +26,8 @@ void collectLabels(engine::Node& node, std::vector<engine::Label*>& out) {
 } // namespace
 
 bool ScreenFixture::loadGameData() {
-    const char* env = std::getenv("GAME_RESOURCES");
-    const std::string folder = env != nullptr ? env : GAME_TEST_RESOURCES;
-    const auto& paths = engine::Resources::searchPaths();
-    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
-        engine::Resources::addSearchPath(folder);
+    if (!engine::test::addGameData()) {
+        return false;
     }
     for (const char* sheet :
          {"tiles.plist", "tileset_with_padding.plist", "chara_running.plist", "chara_running_red.plist"}) {

@@ -1,11 +1,14 @@
 #include "engine/render/GlyphTable.h"
+#include "engine/io/Resources.h"
 #include "engine/render/FontCache.h"
+#include "tests/support/GameData.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ Measured byFont(TTF_Font* font, const std::string& line) {
 class GlyphTableTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(test::addGameData());
         font = FontCache::shared().font(FontCache::kSystemFontName, GetParam());
         ASSERT_NE(font, nullptr);
         table = FontCache::shared().glyphTable(font);
@@ -144,7 +148,9 @@ TEST_P(GlyphTableTest, LinesThatShapeMoreThanPairsGoToTheFont) {
 
 // A font measured only a few times (the text of a screen built once) is measured by SDL_ttf and
 // never opens a table of its own.
-TEST(GlyphTableOpening, AFontMeasuredOnlyAFewTimesHasNoTableOpen) {
+using GlyphTableOpening = test::GameDataTest;
+
+TEST_F(GlyphTableOpening, AFontMeasuredOnlyAFewTimesHasNoTableOpen) {
     TTF_Font* font = FontCache::shared().font(FontCache::kSystemFontName, 33);
     ASSERT_NE(font, nullptr);
     GlyphTable* table = FontCache::shared().glyphTable(font);
@@ -164,36 +170,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GlyphTableTest, ::testing::Values(20, 26, 40),
                              return "Size" + std::to_string(size.param);
                          });
 
-// How many times the file `path` is mapped into this process.
-int mappingsOf(const std::string& path) {
-    std::ifstream maps("/proc/self/maps");
-    int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        count +=
-            line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
-    }
-    return count;
-}
+// Every size measured with the game's font reads the one copy of the file read from the game
+// data: a copy for each size would hold megabytes more.
+using GlyphTableFile = test::GameDataTest;
 
-// Every size measured with one font file reads the same mapping of it: each mapping would count
-// the pages it touches once more.
-TEST(GlyphTableFile, SizesOfOneFontShareOneMappingOfTheFile) {
-    const std::string file = FontCache::resolve(FontCache::kSystemFontName);
-    ASSERT_FALSE(file.empty());
-    std::vector<GlyphTable*> tables;
+TEST_F(GlyphTableFile, SizesOfOneFontShareOneCopyOfTheFile) {
+    const std::optional<std::vector<std::uint8_t>> file = Resources::readBytes(FontCache::kDataFontName);
+    ASSERT_TRUE(file.has_value());
+    std::set<const std::vector<std::uint8_t>*> copies;
     for (int size : {21, 33, 45}) {
         TTF_Font* font = FontCache::shared().font(FontCache::kSystemFontName, size);
         ASSERT_NE(font, nullptr);
-        tables.push_back(FontCache::shared().glyphTable(font));
-        ASSERT_NE(tables.back(), nullptr);
-        // Measured often enough to open its face.
+        const FontBytes bytes = FontCache::shared().bytesOf(font);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(*bytes, *file);
+        copies.insert(bytes.get());
+        GlyphTable* table = FontCache::shared().glyphTable(font);
+        ASSERT_NE(table, nullptr);
+        // Measured often enough to open its face, from those bytes.
         for (int i = 0; i <= GlyphTable::kMeasuresBeforeTable; ++i) {
-            byTable(*tables.back(), "Score: 1");
+            byTable(*table, "Score: 1");
         }
-        EXPECT_TRUE(tables.back()->usable());
-        EXPECT_GT(tables.back()->tableHits(), 0);
+        EXPECT_TRUE(table->usable());
+        EXPECT_GT(table->tableHits(), 0);
     }
-    EXPECT_EQ(mappingsOf(file), 1);
+    EXPECT_EQ(copies.size(), 1u);
 }
 
 } // namespace

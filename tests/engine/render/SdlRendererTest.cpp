@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/View.h"
+#include "engine/io/Resources.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
@@ -167,7 +168,9 @@ TEST_F(SdlRendererTest, SavesTheFrameAsPng) {
     std::string path = (files.dir() / "shot.png").string();
     ASSERT_TRUE(renderer->savePng(path));
 
-    Ref<Texture> shot = Texture::loadFile(path);
+    std::optional<std::vector<std::uint8_t>> bytes = Resources::readBytes("shot.png");
+    ASSERT_TRUE(bytes.has_value());
+    Ref<Texture> shot = Texture::decode(std::move(*bytes), "shot.png");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->size(), Size(200.0f, 400.0f));
     Vec2 p = View::shared().designToPixel({47.0f, 50.0f});

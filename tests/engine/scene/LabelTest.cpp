@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
+#include "tests/support/GameData.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+using LabelTest = test::GameDataTest;
 
 constexpr std::string_view kFont = FontCache::kSystemFontName;
 
@@ -40,7 +43,7 @@ Ink inkOf(Label& l) {
     return ink;
 }
 
-TEST(LabelTest, SystemFontIsInstalledAndCoversLatinAndJapanese) {
+TEST_F(LabelTest, SystemFontIsInstalledAndCoversLatinAndJapanese) {
     ASSERT_FALSE(FontCache::resolve(kFont).empty());
     // A font without the glyphs draws the same box for every character, so distinct characters
     // giving distinct pictures shows both scripts are really covered.
@@ -53,7 +56,7 @@ TEST(LabelTest, SystemFontIsInstalledAndCoversLatinAndJapanese) {
     }
 }
 
-TEST(LabelTest, SizeComesFromTheFontAndGrowsWithTextAndFontSize) {
+TEST_F(LabelTest, SizeComesFromTheFontAndGrowsWithTextAndFontSize) {
     Ref<Label> shortText = label("SCORE");
     Ref<Label> longText = label("SCORE: 1,234,567");
     Ref<Label> bigger = label("SCORE", 64.0f);
@@ -69,7 +72,7 @@ TEST(LabelTest, SizeComesFromTheFontAndGrowsWithTextAndFontSize) {
 
 // Bad bytes in a text are shown as U+FFFD and wrapping never splits a character: every line is
 // well-formed and together they hold the whole (cleaned) text.
-TEST(LabelTest, BadBytesWrapAsReplacementCharacters) {
+TEST_F(LabelTest, BadBytesWrapAsReplacementCharacters) {
     const std::string text = "\xE3\x81\x82\xE3\x81\x82\x80\xE3\x81\x82\xE3\x81\xE3\x81\x82\xE3\x81\x82";
     Ref<Label> l = label(text);
     l->setMaxLineWidth(70.0f);
@@ -83,7 +86,7 @@ TEST(LabelTest, BadBytesWrapAsReplacementCharacters) {
     EXPECT_NE(joined.find("\xEF\xBF\xBD"), std::string::npos);
 }
 
-TEST(LabelTest, LineBreaksAndWrappingAddLines) {
+TEST_F(LabelTest, LineBreaksAndWrappingAddLines) {
     Ref<Label> one = label("coins and more coins");
     Ref<Label> broken = label("coins\nand more coins");
     ASSERT_EQ(broken->lines(), (std::vector<std::string>{"coins", "and more coins"}));
@@ -114,7 +117,7 @@ TEST(LabelTest, LineBreaksAndWrappingAddLines) {
     EXPECT_EQ(joined, japanese);
 }
 
-TEST(LabelTest, OutlineGrowsTheSizeByTwiceItsWidthAndIsBlack) {
+TEST_F(LabelTest, OutlineGrowsTheSizeByTwiceItsWidthAndIsBlack) {
     Ref<Label> plain = label("+ 120", 36.0f);
     Ref<Label> outlined = label("+ 120", 36.0f);
     outlined->enableOutline(6);
@@ -136,7 +139,7 @@ TEST(LabelTest, OutlineGrowsTheSizeByTwiceItsWidthAndIsBlack) {
     EXPECT_TRUE(white);
 }
 
-TEST(LabelTest, TextureIsMadeAgainOnlyWhenTextOrStyleChanges) {
+TEST_F(LabelTest, TextureIsMadeAgainOnlyWhenTextOrStyleChanges) {
     Ref<Label> l = label("50");
     l->texture();
     EXPECT_EQ(l->renderCount(), 1);
@@ -158,7 +161,7 @@ TEST(LabelTest, TextureIsMadeAgainOnlyWhenTextOrStyleChanges) {
     EXPECT_EQ(l->renderCount(), 3);
 }
 
-TEST(LabelTest, BoxCentresTextVerticallyAndAlignsItHorizontally) {
+TEST_F(LabelTest, BoxCentresTextVerticallyAndAlignsItHorizontally) {
     Ref<Label> l =
         Label::create("OK", kFont, 32.0f, {300.0f, 200.0f}, TextHAlignment::Center, TextVAlignment::Center);
     EXPECT_EQ(l->getContentSize(), Size(300.0f, 200.0f));
@@ -176,7 +179,7 @@ TEST(LabelTest, BoxCentresTextVerticallyAndAlignsItHorizontally) {
     EXPECT_LT(inkOf(*l).left, 10);
 }
 
-TEST(LabelTest, UnderlineDrawsALineUnderTheText) {
+TEST_F(LabelTest, UnderlineDrawsALineUnderTheText) {
     Ref<Label> plain = label("privacy", 24.0f);
     Ref<Label> underlined = label("privacy", 24.0f);
     underlined->enableUnderline();
@@ -197,7 +200,7 @@ TEST(LabelTest, UnderlineDrawsALineUnderTheText) {
     EXPECT_LT(widestRun(*plain), static_cast<int>(plain->getContentSize().width * 0.6f));
 }
 
-TEST(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
+TEST_F(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
     Ref<Label> l = label("");
     EXPECT_EQ(l->getContentSize(), Size(0.0f, 0.0f));
     EXPECT_EQ(l->texture(), nullptr);
@@ -211,7 +214,7 @@ TEST(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
 namespace engine {
 namespace {
 
-TEST(LabelTest, LastLineIsTallEnoughForItsDescenders) {
+TEST_F(LabelTest, LastLineIsTallEnoughForItsDescenders) {
     // At 26 points this font renders a line taller than its line skip; the block must hold the
     // whole last line, or the descenders of "g", "j", "p", "q" and "y" are cut off.
     TTF_Font* font = FontCache::shared().font(kFont, 26, 0, false);
