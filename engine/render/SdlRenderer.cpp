@@ -104,8 +104,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const
     const int h = std::max(1, static_cast<int>(std::lround(framePixels.height)));
     // The software renderer blends tinted geometry about ten times slower, so it comes last.
     std::vector<std::string> drivers{"opengl", "opengles2", "software"};
+    // SDL's own render-driver setting picks one headless too, as it does for a window.
+    const char* hinted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (!driver.empty()) {
         drivers = {driver};
+    } else if (hinted != nullptr && *hinted != '\0') {
+        drivers = {hinted};
     }
     bool loadedCalled = false;
     for (const std::string& name : drivers) {

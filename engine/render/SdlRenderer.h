@@ -37,7 +37,8 @@ public:
     /// A renderer with no display: SDL's offscreen video driver and a hidden `framePixels` window,
     /// with the OpenGL renderer over EGL (else OpenGL ES 2; SDL's software renderer only as the last
     /// fallback, announced on stderr). Null, after one line on stderr, when none can be made.
-    /// `driver` names one SDL render driver to use instead ("opengl", "software", ...).
+    /// `driver` names one SDL render driver to use instead ("opengl", "software", ...); when it is
+    /// empty, SDL's SDL_RENDER_DRIVER setting (hint or environment) does.
     /// `driverLoaded`, when given, is called once, as soon as the first window exists and with it
     /// the display and GL libraries are loaded, before the renderer is made: work started there
     /// runs beside the renderer's making without slowing the libraries' loading down.
