@@ -6,7 +6,8 @@
 //   wall_ms  wall time per frame on the calling thread;
 //   budget   wall_ms as a share of the 16.67 ms frame of a 60 Hz display;
 //   cores    cpu_ms / wall_ms, how many cores the drawing keeps busy;
-//   drawn    the share of frames the renderer really drew (the rest were unchanged and skipped).
+//   drawn    the share of frames the renderer really drew (the rest were unchanged and skipped);
+//   overdraw the last drawn frame's quads' pixels over the frame's pixels.
 //
 // Screens: the board at rest (the puzzle board under its how-to-play panel, nothing moving), a
 // busy board (every tile and the ring moving every frame), and a menu-like screen (a header,
@@ -14,7 +15,7 @@
 // Variants: /0 the way frames were drawn before (every quad as triangles, a window's frame drawn
 // into a texture and copied to the window, every frame drawn), /1 the cheapest path per quad and
 // backend, straight into the window, every frame drawn, /2 the same skipping frames whose draw
-// list did not change.
+// list did not change, /3 as /1 but drawing the quads hidden under opaque ones too.
 // Headless by default; with DISPLAY set (e.g. under xvfb-run) the Window variants draw into a
 // real 540 x 960 window with vsync off, straight into the window as the player does.
 #include "engine/core/Director.h"
@@ -179,6 +180,7 @@ struct Stage {
                                            : SdlRenderer::QuadPath::Automatic);
         renderer->setKeepFrame(variant == 0);
         renderer->setSkipUnchanged(variant == 2);
+        renderer->setLeaveOutHidden(variant != 0 && variant != 3);
         Ref<Scene> scene;
         switch (kind) {
         case ScreenKind::BoardAtRest:
@@ -247,6 +249,7 @@ void drawCost(benchmark::State& state, ScreenKind kind, const char* driver, bool
     state.counters["cores"] = cpuMs / wallMs;
     state.counters["drawn"] =
         static_cast<double>(stage.renderer->framesDrawn() - drawnBefore) / static_cast<double>(frames);
+    state.counters["overdraw"] = stage.renderer->lastOverdraw().drawn;
     state.SetLabel(stage.renderer->driverName() + (windowed ? " window" : " headless"));
 }
 
@@ -267,7 +270,7 @@ void registerAll() {
                                              [kind = screen.kind, driver, windowed](benchmark::State& state) {
                                                  drawCost(state, kind, driver, windowed);
                                              })
-                    ->DenseRange(0, 2)
+                    ->DenseRange(0, 3)
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(1.0)
                     ->UseRealTime();

@@ -950,6 +950,10 @@ void DesktopPlayer::printSummary() const {
     if (renderer_ != nullptr) {
         std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n",
                     renderer_->framesDrawn(), renderer_->framesSkipped());
+        const engine::SdlRenderer::Overdraw overdraw = renderer_->lastOverdraw();
+        std::printf("summary: overdraw %.2f (the last drawn frame's quads over its pixels; %.2f asked before "
+                    "hidden quads were left out)\n",
+                    overdraw.drawn, overdraw.asked);
     }
     std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
                 host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",

@@ -83,6 +83,14 @@ public:
     /// Whether the list's first quad hides the whole of `area` as `lastCover` means it, so that
     /// nothing drawn there before it (a clear) can be seen.
     bool startsWithCover(const Rect& area) const;
+    /// Fills `out` with this list less every quad hidden under an opaque one drawn after it (one
+    /// that `lastCover` would count, whose rectangle holds the hidden quad's bounding box): the
+    /// same picture with fewer pixels drawn, since nothing drawn in between can show through the
+    /// cover either. False, with `out` untouched, when no quad is hidden.
+    bool withoutHidden(DrawList& out) const;
+    /// The area of all the list's quads in square design points: at the view's scale, the pixels
+    /// a frame fills (over the frame's area, its overdraw).
+    double quadArea() const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -91,6 +99,10 @@ public:
 private:
     // Whether the quad whose first index is `first`, of `batch`, hides the whole of `area`.
     bool covers(const DrawBatch& batch, std::uint32_t first, const Rect& area) const;
+    // The bounding box of the quad whose first index is `first`.
+    Rect boundsOf(std::uint32_t first) const;
+    // Whether the quad is an upright opaque rectangle that hides what is under it (its box).
+    bool isCover(const DrawBatch& batch, std::uint32_t first) const;
 
     // Consecutive quads with the same texture and blend share a batch, so the renderer makes one
     // call for them.

@@ -269,7 +269,13 @@ void SdlRenderer::render(const DrawList& whole) {
     if (cover > 0) {
         visible = whole.tail(cover);
     }
-    const DrawList& list = cover > 0 ? visible : whole;
+    const DrawList* shown = cover > 0 ? &visible : &whole;
+    // Any other quad wholly under an opaque one drawn after it is not drawn either: the same
+    // picture, fewer pixels filled (a covered board's tiles, a button's face under its label box).
+    if (leaveOutHidden_ && shown->withoutHidden(unhidden_)) {
+        shown = &unhidden_;
+    }
+    const DrawList& list = *shown;
 
     // The driver compiles its shaders on first use and keeps them.
     DriverAllocations paused;
@@ -292,6 +298,9 @@ void SdlRenderer::render(const DrawList& whole) {
     }
     ++drawn_;
     lastDrawn_ = true;
+    const double framePixels = static_cast<double>(frameW_) * frameH_;
+    const double pixelsPerPoint = static_cast<double>(view.scale()) * view.scale();
+    overdraw_ = {whole.quadArea() * pixelsPerPoint / framePixels, list.quadArea() * pixelsPerPoint / framePixels};
     captureValid_ = false;
 
     SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);

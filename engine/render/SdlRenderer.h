@@ -66,6 +66,9 @@ public:
     /// The path in use once `Automatic` is resolved for this backend.
     QuadPath quadPath() const;
 
+    /// Leave out quads hidden under an opaque quad drawn after them (on by default; the picture
+    /// is the same either way).
+    void setLeaveOutHidden(bool leaveOut) { leaveOutHidden_ = leaveOut; }
     /// Skip drawing a frame that would show the same picture as the last one drawn.
     void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
     /// The output lost or may have lost its picture (the window was exposed, resized or
@@ -77,6 +80,13 @@ public:
     /// Frames drawn and frames skipped as unchanged since the renderer was made.
     std::size_t framesDrawn() const { return drawn_; }
     std::size_t framesSkipped() const { return skipped_; }
+    /// The last drawn frame's overdraw: the pixels its quads fill over the frame's pixels, as its
+    /// list asks (`asked`) and as drawn once what is hidden under an opaque cover is left out.
+    struct Overdraw {
+        double asked = 0.0;
+        double drawn = 0.0;
+    };
+    Overdraw lastOverdraw() const { return overdraw_; }
     /// Whether the last `render` call drew (false: skipped as unchanged, or nothing to draw into).
     bool lastFrameDrawn() const { return lastDrawn_; }
 
@@ -132,6 +142,9 @@ private:
     bool keepFrame_;
     bool skipUnchanged_;
     FrameMemory memory_;
+    DrawList unhidden_;
+    bool leaveOutHidden_ = true;
+    Overdraw overdraw_;
     std::size_t drawn_ = 0;
     std::size_t skipped_ = 0;
     bool lastDrawn_ = false;

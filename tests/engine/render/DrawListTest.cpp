@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -86,6 +87,67 @@ TEST(DrawListTest, TailKeepsTheQuadsFromTheCoverOnInTheirBatches) {
     const std::vector<std::uint32_t> firstQuad(tail.indices().begin(), tail.indices().begin() + 6);
     EXPECT_EQ(firstQuad, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(tail.indices().back(), 11u);
+}
+
+TEST(DrawListTest, QuadsUnderALaterOpaqueQuadAreLeftOut) {
+    Ref<Texture> opaque = filled(255);
+    Ref<Texture> holed = filled(0);
+    const Rect panel{20, 20, 60, 60};
+    struct Case {
+        const char* name;
+        Rect under;           // the quad drawn first
+        const Texture* cover; // drawn over it at `panel`
+        Color4 tint;
+        BlendMode blend;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"inside an opaque picture", {30, 30, 10, 10}, opaque.get(), {255, 255, 255, 255}, BlendMode::Alpha, true},
+        {"edge to edge with a solid panel", panel, nullptr, {0, 0, 255, 255}, BlendMode::Alpha, true},
+        {"out over the panel's edge", {15, 30, 10, 10}, nullptr, {0, 0, 255, 255}, BlendMode::Alpha, false},
+        {"under a picture with holes", {30, 30, 10, 10}, holed.get(), {255, 255, 255, 255}, BlendMode::Alpha, false},
+        {"under a translucent panel", {30, 30, 10, 10}, nullptr, {0, 0, 255, 254}, BlendMode::Alpha, false},
+        {"under added light", {30, 30, 10, 10}, nullptr, {0, 0, 255, 255}, BlendMode::Additive, false},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        addRect(list, nullptr, c.under, {255, 0, 0, 255});
+        // Drawn between the two and partly outside the panel: it stays, whatever happens below.
+        addRect(list, nullptr, {10, 50, 30, 10}, {0, 255, 0, 128});
+        addRect(list, c.cover, panel, c.tint, c.blend);
+        addRect(list, nullptr, {40, 40, 5, 5}, {255, 255, 0, 255});
+        DrawList out;
+        ASSERT_EQ(list.withoutHidden(out), c.hidden) << c.name;
+        if (!c.hidden) {
+            EXPECT_TRUE(out.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(out.vertices().size(), 12u) << c.name;
+        EXPECT_EQ(out.vertices()[0].x, 10.0f) << c.name;
+        EXPECT_EQ(out.vertices()[4].x, panel.minX()) << c.name;
+        EXPECT_EQ(out.vertices()[8].x, 40.0f) << c.name;
+        EXPECT_EQ(out.indices().back(), 11u) << c.name;
+    }
+
+    // A cover drawn before a quad hides nothing of it.
+    DrawList before;
+    addRect(before, nullptr, panel, {0, 0, 255, 255});
+    addRect(before, nullptr, {30, 30, 10, 10}, {255, 0, 0, 255});
+    DrawList out;
+    EXPECT_FALSE(before.withoutHidden(out));
+}
+
+TEST(DrawListTest, QuadAreaSumsEveryQuadWhateverItsTurn) {
+    DrawList list;
+    addRect(list, nullptr, {0, 0, 10, 20});
+    addRect(list, nullptr, {5, 5, 10, 10});
+    // A diamond: the square of side 10 turned by 45 degrees, corners on the axes.
+    const Color4 white{255, 255, 255, 255};
+    const float h = 10.0f / std::sqrt(2.0f);
+    const Vertex diamond[4] = {{0, -h, 0, 1, white}, {h, 0, 1, 1, white}, {0, h, 1, 0, white}, {-h, 0, 0, 0, white}};
+    list.addQuad(nullptr, diamond);
+    EXPECT_NEAR(list.quadArea(), 200.0 + 100.0 + 100.0, 1e-3);
+    EXPECT_EQ(DrawList().quadArea(), 0.0);
 }
 
 } // namespace
