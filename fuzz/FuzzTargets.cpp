@@ -2,6 +2,7 @@
 
 #include "desktop/CommandLine.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/OggVorbis.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -22,9 +23,11 @@
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
+#include <ogg/ogg.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -165,6 +168,38 @@ void runTsx(const std::uint8_t* data, std::size_t size) {
     forgetFaults();
 }
 
+// The sound reader. Ogg pages carry checksums, so nearly every change the fuzzer makes would only
+// make the decoder skip a page: each whole page's checksum is made good first, and the changed
+// bytes reach the decoder and our own checks of what it says.
+void runSound(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes(data, data + size);
+    for (std::size_t at = 0; at + 27 <= bytes.size();) {
+        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) {
+            ++at;
+            continue;
+        }
+        const std::size_t headerBytes = 27 + std::size_t{bytes[at + 26]};
+        if (at + headerBytes > bytes.size()) {
+            break;
+        }
+        std::size_t bodyBytes = 0;
+        for (std::size_t i = at + 27; i < at + headerBytes; ++i) {
+            bodyBytes += bytes[i];
+        }
+        if (at + headerBytes + bodyBytes > bytes.size()) {
+            break;
+        }
+        ogg_page page{bytes.data() + at, static_cast<long>(headerBytes), bytes.data() + at + headerBytes,
+                      static_cast<long>(bodyBytes)};
+        ogg_page_checksum_set(&page);
+        at += headerBytes + bodyBytes;
+    }
+    const engine::OggDecoding decoded = engine::decodeOggVorbis(bytes);
+    if (decoded.pcm) {
+        (void)decoded.pcm->samples.size();
+    }
+}
+
 // First byte: the kind of value; the rest: the value's text, as the host hands it over.
 void runRemote(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -218,6 +253,7 @@ const std::vector<NamedTarget>& targets() {
         {"text", runText}, {"plist", runPlist}, {"sheet", runSheet},   {"particles", runParticles},
         {"tmx", runTmx},   {"tsx", runTsx},     {"remote", runRemote}, {"cmdline", runCommandLine},
         {"picture", runPicture},
+        {"sound", runSound},
     };
     return all;
 }

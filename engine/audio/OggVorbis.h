@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +15,33 @@ struct Pcm {
     std::vector<std::int16_t> samples;
 };
 
-/// Decodes the bytes of an Ogg Vorbis file. Any thread: each call has a decoder of its own.
-/// None, with `error` saying why, when the bytes are not a whole Ogg Vorbis stream.
-std::optional<Pcm> decodeOggVorbis(const std::vector<std::uint8_t>& bytes, std::string& error);
+/// What an effect may be. The game's effects are mono at 44.1 kHz and a few seconds long; these
+/// bounds are far outside any real effect and keep a hostile header from making the mixer ask
+/// for gigabytes (a stream claiming 1 Hz would be stretched 44,100 times over).
+struct EffectLimits {
+    static constexpr int kMinRate = 8000;
+    static constexpr int kMaxRate = 192000;
+    static constexpr int kMaxChannels = 8;
+    /// Decoded samples, and the effect in the mixer's own format: over three minutes of mono
+    /// 44.1 kHz.
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{16} << 20;
+};
+
+/// The outcome of decoding an Ogg Vorbis file.
+struct OggDecoding {
+    /// The samples, when the file is a whole Ogg Vorbis stream within `EffectLimits`.
+    std::optional<Pcm> pcm;
+    /// When the bytes are no Ogg Vorbis stream at all (another reader may know them); false for
+    /// a Vorbis stream that is damaged or outside the limits, which no reader should try again.
+    bool notVorbis = false;
+    /// Why there are no samples.
+    std::string error;
+};
+
+/// Decodes the bytes of an Ogg Vorbis file, refusing one whose rate, channels or length are
+/// outside `EffectLimits` before its samples are decoded where its headers say so, and as soon
+/// as the decoded samples pass the limit where they do not. Any thread: each call has a decoder
+/// of its own, freed on every path.
+OggDecoding decodeOggVorbis(const std::vector<std::uint8_t>& bytes);
 
 } // namespace engine

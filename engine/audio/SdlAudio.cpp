@@ -162,6 +162,15 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     if (auto decoding = decoding_.find(file); decoding != decoding_.end()) {
         return collect(decoding);
     }
+    // An Ogg Vorbis effect never preloaded goes through the same decoder and limits, not the
+    // mixer's own reader.
+    if (open_ && startDecoding(file)) {
+        return collect(decoding_.find(file));
+    }
+    return mixerEffect(file);
+}
+
+Mix_Chunk* SdlAudio::mixerEffect(const std::string& file) {
     Mix_Chunk* chunk = loadSound(file, [](SDL_RWops* stream) { return Mix_LoadWAV_RW(stream, 1); });
     effects_.emplace(file, chunk);
     return chunk;
@@ -216,31 +225,38 @@ void SdlAudio::decodeQueued() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        // Why a file cannot be decoded here is not kept: the mixer is asked to load it instead,
-        // and names it if it cannot either.
-        std::optional<Pcm> pcm;
+        Decoded decoded;
         if (const auto bytes = Resources::readLocated(job.where)) {
-            std::string unused;
-            pcm = decodeOggVorbis(*bytes, unused);
+            decoded = decodeOggVorbis(*bytes);
         }
-        job.done.set_value(std::move(pcm));
+        job.done.set_value(std::move(decoded));
     }
 }
 
 Mix_Chunk* SdlAudio::collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding) {
     const std::string file = decoding->first;
-    const std::optional<Pcm> pcm = decoding->second.get();
+    const Decoded decoded = decoding->second.get();
     decoding_.erase(decoding);
-    // What this decoder cannot read, the mixer is asked to (and names the file if it cannot either).
-    Mix_Chunk* chunk = pcm ? chunkOf(*pcm) : nullptr;
-    if (chunk == nullptr) {
-        return effect(file);
+    std::string refused;
+    Mix_Chunk* chunk = nullptr;
+    if (decoded && decoded->pcm) {
+        chunk = chunkOf(*decoded->pcm, refused);
+    } else if (decoded && !decoded->notVorbis) {
+        refused = decoded->error;
+    }
+    if (!refused.empty()) {
+        // A Vorbis stream this decoder refused is not handed to the mixer, which would read the
+        // same header and ask for the same memory: the effect stays silent.
+        DataFaults::report(file, "audio: cannot decode " + file + ": " + refused);
+    } else if (chunk == nullptr) {
+        // What is not Vorbis at all, the mixer is asked to read (and names the file if it cannot).
+        return mixerEffect(file);
     }
     effects_.emplace(file, chunk);
     return chunk;
 }
 
-Mix_Chunk* SdlAudio::chunkOf(const Pcm& pcm) {
+Mix_Chunk* SdlAudio::chunkOf(const Pcm& pcm, std::string& refused) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -250,16 +266,27 @@ Mix_Chunk* SdlAudio::chunkOf(const Pcm& pcm) {
                           static_cast<Uint8>(channels), rate) < 0) {
         return nullptr;
     }
-    convert.len = static_cast<int>(pcm.samples.size() * sizeof(std::int16_t));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(convert.len) *
-                                    static_cast<std::size_t>(convert.len_mult));
-    std::memcpy(bytes.data(), pcm.samples.data(), static_cast<std::size_t>(convert.len));
+    // Lengths in 64 bits until they are known to fit SDL's ints: the converted effect within the
+    // limit, and the buffer SDL converts it in (the input times its growth) within four times that.
+    const std::uint64_t length = pcm.samples.size() * sizeof(std::int16_t);
+    const std::uint64_t frames = pcm.samples.size() / static_cast<std::size_t>(pcm.channels);
+    const std::uint64_t played = frames * static_cast<std::uint64_t>(rate) / static_cast<std::uint64_t>(pcm.rate) *
+                                 static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    const std::uint64_t working = length * static_cast<std::uint64_t>(std::max(convert.len_mult, 1));
+    if (played > EffectLimits::kMaxBytes || working > 4 * EffectLimits::kMaxBytes) {
+        refused = "it plays as " + std::to_string(std::max(played, working) >> 20) +
+                  " MiB or more; an effect may be " + std::to_string(EffectLimits::kMaxBytes >> 20) + " MiB";
+        return nullptr;
+    }
+    convert.len = static_cast<int>(length);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(working));
+    std::memcpy(bytes.data(), pcm.samples.data(), static_cast<std::size_t>(length));
     convert.buf = bytes.data();
     if (convert.needed != 0 && SDL_ConvertAudio(&convert) != 0) {
         return nullptr;
     }
-    const int length = convert.needed != 0 ? convert.len_cvt : convert.len;
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(length));
+    const int converted = convert.needed != 0 ? convert.len_cvt : convert.len;
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(converted));
     if (chunk != nullptr) {
         samples_.push_back(std::move(bytes));
     }

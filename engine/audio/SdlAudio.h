@@ -72,18 +72,21 @@ public:
     const std::string& currentMusic() const { return musicFile_; }
 
 private:
-    // A decoding thread's result: the samples, or none when this decoder cannot read the file.
-    using Decoded = std::optional<Pcm>;
+    // A decoding thread's result: the samples, or why not (none when the file could not be read).
+    using Decoded = std::optional<OggDecoding>;
     struct Job {
         std::string where; // the effect as Resources::locate found it
         std::promise<Decoded> done;
     };
 
     Mix_Chunk* effect(const std::string& file);
+    // `file` as the mixer's own readers load it, into the cache.
+    Mix_Chunk* mixerEffect(const std::string& file);
     // Waits for `decoding`'s samples and makes them an effect in the cache.
     Mix_Chunk* collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding);
-    // The effect of `pcm` in the mixer's own format.
-    Mix_Chunk* chunkOf(const Pcm& pcm);
+    // The effect of `pcm` in the mixer's own format; null when the mixer cannot convert it, or,
+    // saying why in `refused`, when it would be too big.
+    Mix_Chunk* chunkOf(const Pcm& pcm, std::string& refused);
     // Whether `file` is neither in the effect cache nor decoding, with a device to play it on.
     bool needsLoading(const std::string& file) const;
     // Queues an Ogg Vorbis `file` for the decoding threads (starting one if fewer are busy than

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Small files that ask a reader for far more than any real file would: each reader's tests
+/// check that it refuses or cuts them within the time and memory it is allowed, the limits
+/// benchmark times them, and the fuzz targets' corpora start from them.
+namespace oversized {
+
+/// An Ogg Vorbis stream of `seconds` of silence (libvorbisenc at its lowest quality: a few
+/// kilobytes a minute). With `claimedFrames` above 0 its pages say the stream ends there,
+/// whatever it decodes to.
+std::vector<std::uint8_t> silentOgg(int rate, int channels, double seconds, std::int64_t claimedFrames = 0);
+
+/// `ogg` with its identification header claiming `rate` and `channels` instead (the page's
+/// checksum made good, so the decoder takes it).
+std::vector<std::uint8_t> claimingFormat(std::vector<std::uint8_t> ogg, std::uint32_t rate, std::uint8_t channels);
+
+/// A PNG whose header says `width` x `height` (8-bit RGBA) and whose one IDAT holds a few rows.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height);
+
+/// A text file (`"key" = "text";` lines) of `count` keys KEY0, KEY1, ..., each text `textBytes`
+/// long.
+std::string textFile(std::size_t count, std::size_t textBytes);
+
+/// A sprite sheet of `frames` one-pixel frames f0, f1, ... of `atlas`.
+std::string sheet(std::size_t frames, const std::string& atlas);
+
+} // namespace oversized
