@@ -147,11 +147,15 @@ std::string textFile(std::size_t count, std::size_t textBytes) {
     return out;
 }
 
-std::string sheet(std::size_t frames, const std::string& atlas) {
+std::string sheet(std::size_t frames, const std::string& atlas, bool full) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
-    out.reserve(frames * 80 + 256);
+    out.reserve(frames * (full ? 160 : 80) + 256);
     for (std::size_t i = 0; i < frames; ++i) {
-        out += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>\n";
+        out += "<key>f" + std::to_string(i) + "</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>";
+        if (full) {
+            out += "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string>";
+        }
+        out += "</dict>\n";
     }
     out += "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + atlas +
            "</string></dict></dict></plist>\n";

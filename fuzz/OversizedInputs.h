@@ -26,7 +26,8 @@ std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height)
 /// long.
 std::string textFile(std::size_t count, std::size_t textBytes);
 
-/// A sprite sheet of `frames` one-pixel frames f0, f1, ... of `atlas`.
-std::string sheet(std::size_t frames, const std::string& atlas);
+/// A sprite sheet of `frames` one-pixel frames f0, f1, ... of `atlas`: each a rectangle alone, or
+/// `full` with the offset and source size a sheet packer writes too.
+std::string sheet(std::size_t frames, const std::string& atlas, bool full);
 
 } // namespace oversized

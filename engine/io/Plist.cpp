@@ -107,6 +107,10 @@ Plist readValue(const pugi::xml_node& node, std::string_view source, int depth) 
 } // namespace
 
 Plist Plist::parse(std::string_view xml, std::string_view sourceName) {
+    if (xml.size() > kMaxBytes) {
+        fail(sourceName, "it is " + std::to_string(xml.size()) + " bytes long; a property list may be " +
+                             std::to_string(kMaxBytes >> 20) + " MiB");
+    }
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
@@ -192,13 +196,26 @@ Plist Plist::makeArray() {
     return v;
 }
 
-const Plist* Plist::find(std::string_view key) const {
-    for (const auto& [k, v] : entries_) {
-        if (k == key) {
-            return &v;
+// Past this many entries a dict keeps an index of its keys, so that reading a sheet of many frames
+// takes a time in proportion to its size rather than to the square of it.
+constexpr std::size_t kIndexedEntries = 16;
+
+std::size_t Plist::entryAt(std::string_view key) const {
+    if (!index_.empty()) {
+        const auto found = index_.find(key);
+        return found == index_.end() ? entries_.size() : found->second;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == key) {
+            return i;
         }
     }
-    return nullptr;
+    return entries_.size();
+}
+
+const Plist* Plist::find(std::string_view key) const {
+    const std::size_t at = entryAt(key);
+    return at == entries_.size() ? nullptr : &entries_[at].second;
 }
 
 std::string Plist::getString(std::string_view key, std::string_view defaultValue) const {
@@ -251,13 +268,21 @@ bool Plist::asBool(bool defaultValue) const {
 }
 
 void Plist::set(std::string key, Plist value) {
-    for (auto& [k, v] : entries_) {
-        if (k == key) {
-            v = std::move(value);
-            return;
-        }
+    const std::size_t at = entryAt(key);
+    if (at < entries_.size()) {
+        entries_[at].second = std::move(value);
+        return;
+    }
+    if (!index_.empty()) {
+        index_.emplace(key, entries_.size());
     }
     entries_.emplace_back(std::move(key), std::move(value));
+    if (index_.empty() && entries_.size() >= kIndexedEntries) {
+        index_.reserve(entries_.size() * 2);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            index_.emplace(entries_[i].first, i);
+        }
+    }
 }
 
 void Plist::append(Plist value) {

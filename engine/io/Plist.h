@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,13 @@ class Plist {
 public:
     enum class Type { None, Dict, Array, String, Integer, Real, Bool };
 
+    /// The longest property list read: far above any sheet or particle file (the largest sheet
+    /// is 15 KB), low enough that its values fit in memory many times over.
+    static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+
     /// Reads the property list in `xml`. `sourceName` is only used in error messages.
-    /// Throws `PlistError` when the text is not a well-formed property list.
+    /// Throws `PlistError` when the text is not a well-formed property list or is longer than
+    /// `kMaxBytes`.
     static Plist parse(std::string_view xml, std::string_view sourceName);
     /// Reads the resource `name` through `Resources`. Throws `PlistError` when it is missing
     /// or malformed.
@@ -67,7 +73,8 @@ public:
     /// The items of an array (empty for other kinds).
     const std::vector<Plist>& items() const { return items_; }
 
-    /// Adds to a dict (a repeated key replaces the earlier value) or to an array.
+    /// Adds to a dict (a repeated key replaces the earlier value) or to an array. Both take the
+    /// same time however big the dict.
     void set(std::string key, Plist value);
     void append(Plist value);
 
@@ -79,6 +86,13 @@ private:
     bool flag_ = false;
     std::vector<std::pair<std::string, Plist>> entries_;
     std::vector<Plist> items_;
+    // Where each key of a big dict is in `entries_`; small dicts are scanned, which is quicker.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    std::size_t entryAt(std::string_view key) const;
 };
 
 } // namespace engine

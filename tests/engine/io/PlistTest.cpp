@@ -11,6 +11,33 @@ std::string wrap(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
 }
 
+// A big dict finds its keys through an index: every key is found, a repeated one replaces the
+// value where it stood, on either side of the size where the index is made.
+TEST(PlistTest, BigDictsFindEveryKeyAndReplaceRepeats) {
+    for (const int keys : {3, 15, 16, 17, 40}) {
+        SCOPED_TRACE(keys);
+        std::string body = "<dict>";
+        for (int i = 0; i < keys; ++i) {
+            body += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+        }
+        body += "<key>k1</key><integer>-1</integer><key>k" + std::to_string(keys - 1) + "</key><integer>-2</integer>";
+        Plist root = Plist::parse(wrap(body + "<key>last</key><true/></dict>"), "big.plist");
+        ASSERT_EQ(root.entries().size(), static_cast<std::size_t>(keys) + 1);
+        for (int i = 2; i < keys - 1; ++i) {
+            EXPECT_EQ(root.getInt("k" + std::to_string(i)), i);
+        }
+        EXPECT_EQ(root.getInt("k1"), -1);
+        EXPECT_EQ(root.entries()[1].first, "k1");
+        EXPECT_EQ(root.getInt("k" + std::to_string(keys - 1)), -2);
+        EXPECT_TRUE(root.getBool("last"));
+        EXPECT_EQ(root.entries().back().first, "last");
+        EXPECT_EQ(root.find("k" + std::to_string(keys)), nullptr);
+        // A copy finds its keys as well.
+        const Plist copy = root;
+        EXPECT_EQ(copy.getInt("k0"), 0);
+    }
+}
+
 TEST(PlistTest, ReadsEveryKindWithTypedLookups) {
     Plist root = Plist::parse(wrap(R"(<dict>
         <key>name</key><string>atlas.png</string>

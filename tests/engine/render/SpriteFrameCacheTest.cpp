@@ -2,7 +2,9 @@
 #include "engine/io/DataFaults.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
+#include "fuzz/OversizedInputs.h"
 #include "tests/engine/render/TestPictures.h"
+#include "tests/support/ChildPeak.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,33 @@ protected:
     test::TempResources files;
     SpriteFrameCache& cache = SpriteFrameCache::shared();
 };
+
+// A sheet of 100,000 frames is read in time and memory in proportion to it; one written the way a
+// packer writes, longer than a property list may be, is refused with one line naming it.
+TEST_F(SpriteFrameCacheTest, AHundredThousandFramesAreReadOrRefusedWithinTheirMemory) {
+    const struct {
+        const char* file;
+        bool full;
+        bool read;
+    } cases[] = {{"art/many.plist", false, true}, {"art/many_full.plist", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        files.writeText(c.file, oversized::sheet(100000, "sheet.png", c.full));
+        const testsupport::ChildRun run = testsupport::inChild([&] {
+            const bool added = cache.addSpriteFramesWithFile(c.file);
+            std::fprintf(stderr, "%s %zu", added ? "added" : "refused", cache.size());
+        });
+        ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+        if (c.read) {
+            EXPECT_EQ(run.stderrText, "added 100000");
+        } else {
+            EXPECT_EQ(run.stderrText.rfind(std::string("sprite sheet: ") + c.file + ": it is ", 0), 0u) << run.stderrText;
+            EXPECT_NE(run.stderrText.find("a property list may be 8 MiB\nrefused 0"), std::string::npos)
+                << run.stderrText;
+        }
+        EXPECT_LT(run.peakKiB, testsupport::kPeakLimitKiB);
+    }
+}
 
 // The atlas is started on a worker from the sheet's own metadata, next to the sheet; adding the
 // sheet takes it. A sheet that cannot be read starts nothing and is still reported when added.
