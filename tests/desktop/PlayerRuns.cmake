@@ -24,6 +24,8 @@ run(no-display 1 "coincascade: no display [^\n]*; try --headless"
     ENV ${quiet} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER ARGS --frames 5)
 run(no-game-data 1 "coincascade: ${WORK}/no-data holds no game data \\(no Localized_en in it\\)"
     ENV ${quiet} ARGS --headless --frames 1 --resources ${WORK}/no-data)
+run(not-an-archive 1 "resources: cannot read ${WORK}/no-data/readme.txt as a folder or a zip archive[^\n]*\ncoincascade: ${WORK}/no-data/readme.txt holds no game data"
+    ENV ${quiet} ARGS --headless --frames 1 --resources ${WORK}/no-data/readme.txt)
 run(no-such-data 1 "coincascade: no game data folder found at ${WORK}/missing"
     ENV ${quiet} ARGS --headless --frames 1 --resources ${WORK}/missing)
 run(headless-temporary-store 0 "summary: settings [^\n]*/coincascade-[^/\n]*/settings.db \\(temporary, removed at exit\\)"

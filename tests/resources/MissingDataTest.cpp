@@ -10,6 +10,7 @@
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 #include "tests/support/EngineFixture.h"
+#include "tools/pack/ZipWriter.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,7 +36,8 @@ namespace fs = std::filesystem;
 // first built from the whole data while the names it finds are logged.
 //
 // Each build runs in a child process, so that a crash (a null picture used, an exception) is
-// seen as a crash of that one case rather than the end of the test program.
+// seen as a crash of that one case rather than the end of the test program. The Archive cases
+// read the data from a zip of it, packed again for each case, as a phone's package holds it.
 namespace {
 
 const fs::path kRoot = SOURCE_ROOT;
@@ -171,7 +174,8 @@ std::vector<std::string> screenNames() {
     return names;
 }
 
-class MissingDataTest : public engine::EngineFixture, public ::testing::WithParamInterface<std::string> {
+class MissingDataTest : public engine::EngineFixture,
+                        public ::testing::WithParamInterface<std::tuple<std::string, bool>> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -179,6 +183,17 @@ protected:
         data_ = std::make_unique<DataCopy>(tempDir() / "data");
         engine::Resources::clearSearchPaths();
         engine::Resources::addSearchPath(data_->root().string());
+    }
+    // The data as it now stands, read from the folder or from a zip packed from it (mounted
+    // afresh: a mounted archive's table of entries is read once).
+    Outcome run(const std::string& screen, bool withSound, const fs::path& work) {
+        if (std::get<1>(GetParam())) {
+            const fs::path zip = tempDir() / "data.zip";
+            engine::Resources::clearSearchPaths();
+            EXPECT_TRUE(datapack::writeFile(zip, datapack::zipArchive(datapack::folderEntries(data_->root(), "assets/"))));
+            EXPECT_TRUE(engine::Resources::addSearchPath(zip.string()));
+        }
+        return runInChild(screen, withSound, work);
     }
     void TearDown() override {
         engine::Resources::clearSearchPaths();
@@ -193,11 +208,11 @@ protected:
 };
 
 TEST_P(MissingDataTest, EachFileTheScreenReadsIsNamedWhenMissingOrBroken) {
-    const std::string screen = GetParam();
+    const std::string screen = std::get<0>(GetParam());
     const fs::path work = tempDir() / "work";
     fs::create_directories(work);
 
-    const Outcome whole = runInChild(screen, true, work);
+    const Outcome whole = run(screen, true, work);
     ASSERT_FALSE(whole.crashed) << screen << " crashed on the whole data (" << whole.how << "):\n"
                                 << whole.stderrText;
     ASSERT_TRUE(whole.built) << screen << " is not built from the whole data:\n" << whole.stderrText;
@@ -238,7 +253,7 @@ TEST_P(MissingDataTest, EachFileTheScreenReadsIsNamedWhenMissingOrBroken) {
             for (const std::string& name : files) {
                 broken ? data_->breakFile(name) : data_->remove(name);
             }
-            const Outcome outcome = runInChild(screen, sound, work);
+            const Outcome outcome = run(screen, sound, work);
             for (const std::string& name : files) {
                 data_->restore(name);
             }
@@ -254,11 +269,15 @@ TEST_P(MissingDataTest, EachFileTheScreenReadsIsNamedWhenMissingOrBroken) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MissingDataTest, ::testing::ValuesIn(screenNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, bool>>& info) {
+    std::string name = std::get<0>(info.param);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MissingDataTest,
+                         ::testing::Combine(::testing::ValuesIn(screenNames()), ::testing::Values(false)), caseName);
+INSTANTIATE_TEST_SUITE_P(Archive, MissingDataTest,
+                         ::testing::Combine(::testing::ValuesIn(screenNames()), ::testing::Values(true)), caseName);
 
 } // namespace
