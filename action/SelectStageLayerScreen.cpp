@@ -7,6 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MenuParts.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -18,6 +19,8 @@ using engine::Vec2;
 
 constexpr engine::Color4 kBrown{111, 59, 7, 255};
 constexpr Vec2 kCentre{0.5f, 0.5f};
+// Where the film-and-play mark of the reward-video button starts, in the button's points.
+constexpr float kMovieMarkLeft = 196.0f;
 constexpr Vec2 kTopCentre{0.5f, 1.0f};
 
 // A label of centred lines hanging from `position`.
@@ -118,8 +121,10 @@ void SelectStageLayer::buildStageArea(float top) {
                   {nextOne.get(), "next", "次へ", {1.0f, 0.5f}, &nextButton}};
     for (const auto& a : arrows) {
         const engine::Size size = a.button->getContentSize();
-        a.button->addChild(menu_parts::label(LocalizedString(a.key, a.comment), 32.0f, kCentre,
-                                             {size.width / 2.0f, size.height / 4.0f}));
+        engine::Ref<engine::Label> caption = menu_parts::label(
+            LocalizedString(a.key, a.comment), 32.0f, kCentre, {size.width / 2.0f, size.height / 4.0f});
+        fitOnFace(*caption, buttonFace(size));
+        a.button->addChild(caption);
         a.button->setAnchorPoint(a.anchor);
         *a.out = a.button;
     }
@@ -172,8 +177,14 @@ void SelectStageLayer::buildBand(float blank) {
     engine::Ref<engine::ImageButton> movie =
         menu_parts::button("movie_button.png", {w * 0.75f, blank + 130.0f}, pushed);
     movie->setTag(kMovieTag);
-    movie->addChild(menu_parts::label(LocalizedString("GetCoinsByMovie", "動画見て"), 30.0f, {0.0f, 0.5f},
-                                      {5.0f, movie->getContentSize().height / 2.0f}));
+    // The label starts at the left of the button and keeps clear of the film mark on its right.
+    const engine::Size movieSize = movie->getContentSize();
+    engine::Ref<engine::Label> movieLabel = menu_parts::label(
+        LocalizedString("GetCoinsByMovie", "動画見て"), 30.0f, {0.0f, 0.5f}, {5.0f, movieSize.height / 2.0f});
+    engine::Rect movieFace = buttonFace(movieSize);
+    movieFace.size.width = kMovieMarkLeft - movieFace.minX();
+    fitOnFace(*movieLabel, movieFace);
+    movie->addChild(movieLabel);
     movieButton = movie.get();
     menu->addChild(movie);
 

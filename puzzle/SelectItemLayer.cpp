@@ -15,6 +15,7 @@
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -193,6 +194,8 @@ bool SelectItemLayer::buildItems(float w, float h, float hh, float bottomMargin)
         screenLabel(LocalizedString("Touch_items_to_use", "使いたいアイテムをタッチして下さい"), 28.0f,
                     kBlack, {0.5f, 1.0f}, {w / 2.0f, h - hh - 110.0f - bottomMargin});
     descriptionLabel = description.get();
+    descriptionTop = h - hh - 110.0f - bottomMargin;
+    descriptionCeiling = backY - bottomMargin - frameSize.height / 2.0f - 5.0f;
     addChild(description, 1);
 
     engine::Ref<engine::Sprite> focus = engine::Sprite::create("item_btn_focus.png");
@@ -281,23 +284,35 @@ bool SelectItemLayer::buildModes(float w, float db) {
         const engine::Size size = button->getContentSize();
         button->addChild(screenLabel(format("%s\n%s", names[i], LocalizedString("START", "スタート")), 32.0f,
                                      kBlack, {0.5f, 1.0f}, {size.width / 2.0f, size.height - 10.0f}));
+        // What sits low on the button stands on its face, above the darker lip of its foot.
+        const engine::Rect face = buttonFace(size);
         const int unlock = Helper::getModeUnlockLevel(i);
         if (level < unlock) {
+            engine::Ref<engine::Label> needed =
+                screenLabel(format("Lv.%d〜", unlock), 32.0f, kBlack, {0.5f, 1.0f}, {});
+            // The lock's top is at half height unless the level under it would then reach the lip.
+            const float lockH = lock->getContentSize().height;
+            const float lockTop =
+                std::max(size.height / 2.0f, face.minY() + needed->getContentSize().height + 5.0f + lockH);
             lock->setAnchorPoint({0.5f, 1.0f});
-            lock->setPosition(size.width / 2.0f, size.height / 2.0f);
-            const float lockBottom = lock->getPositionY() - lock->getContentSize().height;
+            lock->setPosition(size.width / 2.0f, lockTop);
+            const float lockBottom = lockTop - lockH;
             button->addChild(lock);
-            button->addChild(screenLabel(format("Lv.%d〜", unlock), 32.0f, kBlack, {0.5f, 1.0f},
-                                         {size.width / 2.0f, lockBottom - 5.0f}));
+            needed->setPosition(size.width / 2.0f, lockBottom - 5.0f);
+            fitLabel(*needed, face.size.width, lockBottom - 5.0f - face.minY());
+            button->addChild(needed);
             button->setEnabled(false);
         } else {
             engine::Ref<engine::Label> best =
                 screenLabel(Helper::addConma(Helper::getSavedHighScore(i)), 28.0f, kBlack, {0.5f, 0.0f},
-                            {size.width / 2.0f, 10.0f});
-            const float bestTop = 10.0f + best->getContentSize().height;
+                            {size.width / 2.0f, face.minY()});
+            fitLabel(*best, face.size.width);
+            const float bestTop = face.minY() + best->getContentSize().height;
             button->addChild(best);
-            button->addChild(screenLabel(LocalizedString("BEST", "最高記録"), 32.0f, kBlack, {0.5f, 0.0f},
-                                         {size.width / 2.0f, bestTop + 5.0f}));
+            engine::Ref<engine::Label> title = screenLabel(LocalizedString("BEST", "最高記録"), 32.0f, kBlack,
+                                                           {0.5f, 0.0f}, {size.width / 2.0f, bestTop + 5.0f});
+            fitLabel(*title, face.size.width);
+            button->addChild(title);
         }
         modeButtons[static_cast<std::size_t>(i)] = button.get();
         menu->addChild(button);
@@ -361,15 +376,33 @@ std::vector<int> SelectItemLayer::selectedItems() const {
     return items;
 }
 
+void SelectItemLayer::placeDescription() {
+    // Two lines do not fit between the given top and the focus frame on the grid's first row: the
+    // text rises as far as the title frame allows and only then shrinks.
+    constexpr float kGap = 4.0f;
+    constexpr float kSide = 10.0f;
+    descriptionLabel->setScale(1.0f);
+    const float floor = gridTop + kGap;
+    const float needed = descriptionLabel->getContentSize().height;
+    const float top = std::max(descriptionTop, std::min(descriptionCeiling, floor + needed));
+    descriptionLabel->setPositionY(top);
+    const float width = engine::Director::instance().visibleSize().width - 2.0f * kSide;
+    fitLabel(*descriptionLabel, width, top - floor);
+}
+
 void SelectItemLayer::select_item(int index) {
     if (index < 0 || index >= itemCount || index >= kItemCount) {
         return;
     }
     const auto i = static_cast<std::size_t>(index);
     const ItemInfo info = Helper::getItemInfo(index);
-    focusFrame->setPosition(itemButtons[i]->getPosition());
+    // The frame is as tall as a row of the grid and rings the item with its price under it: centred
+    // on the item alone it would cut through the price above it and the item's own.
+    constexpr float kFocusDrop = 15.0f;
+    focusFrame->setPosition(itemButtons[i]->getPosition() - engine::Vec2{0.0f, kFocusDrop});
     focusFrame->setVisible(true);
     descriptionLabel->setString(info.description);
+    // REVERT placeDescription();
 
     if (isSelected(index)) {
         Helper::playSelect();

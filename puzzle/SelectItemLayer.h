@@ -77,6 +77,10 @@ public:
     std::array<engine::Sprite*, kItemCount> selectedMarks{};
     std::array<engine::Sprite*, kItemCount> locks{};
     engine::Label* descriptionLabel = nullptr;
+    // The description's given top, and the highest it may rise to (under the title frame) when
+    // its lines would otherwise run into the grid.
+    float descriptionTop = 0.0f;
+    float descriptionCeiling = 0.0f;
     float gridTop = 0.0f;
     float gridBottom = 0.0f;
     int itemCount = 0;
@@ -87,6 +91,7 @@ public:
     engine::ImageButton* backButton = nullptr;
 
 private:
+    void placeDescription();
     bool buildHeader(float w, float h, float hh);
     bool buildItems(float w, float h, float hh, float bottomMargin);
     bool buildModes(float w, float db);

@@ -6,14 +6,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 
 namespace {
 
 constexpr engine::Color3 kBlack{0, 0, 0};
-// A button's text wraps this much inside the button's own width, so a long label takes two lines
-// instead of running off the button.
-constexpr float kButtonTextInset = 12.0f;
 
 } // namespace
 
@@ -94,10 +92,15 @@ bool ModalLayer::initWithArgs(int kind, const char* title, const char* text,
 
         engine::Ref<engine::Label> label = engine::Label::createWithSystemFont(
             labels[static_cast<std::size_t>(i)], font, kButtonTextSize, {}, engine::TextHAlignment::Center);
-        label->setMaxLineWidth(button->getContentSize().width - kButtonTextInset);
         label->setColor(kBlack);
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(at);
+        // One line on the button's face: a label too long for it shrinks instead of wrapping,
+        // which in Japanese would break a word anywhere.
+        const engine::Size size = button->getContentSize();
+        engine::Rect face = buttonFace(size);
+        face.origin = face.origin + at - engine::Vec2{size.width / 2.0f, size.height / 2.0f};
+        fitCaption(*label, face);
         panel->addChild(label, 2);
         menu->addChild(button);
     }

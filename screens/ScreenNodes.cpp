@@ -2,6 +2,8 @@
 
 #include "services/Helper.h"
 
+#include <algorithm>
+
 engine::Ref<engine::Label> screenLabel(std::string_view text, float size, engine::Color3 colour,
                                        engine::Vec2 anchor, engine::Vec2 position,
                                        engine::TextHAlignment align) {
@@ -37,4 +39,71 @@ engine::Ref<engine::Menu> screenButtonMenu(std::string_view picture, engine::Vec
     menu->setPosition(0.0f, 0.0f);
     menu->addChild(made);
     return menu;
+}
+
+engine::Rect buttonFace(engine::Size size) {
+    const float outline = std::max(2.0f, 0.035f * std::min(size.width, size.height));
+    const float edge = outline + 3.0f;
+    const float lip = std::max(3.0f, 0.07f * size.height);
+    return {edge, edge + lip, std::max(0.0f, size.width - 2.0f * edge),
+            std::max(0.0f, size.height - 2.0f * edge - lip)};
+}
+
+void fitLabel(engine::Label& label, float width, float height) {
+    const engine::Size text = label.getContentSize();
+    float scale = 1.0f;
+    if (width > 0.0f && text.width > width) {
+        scale = std::min(scale, width / text.width);
+    }
+    if (height > 0.0f && text.height > height) {
+        scale = std::min(scale, height / text.height);
+    }
+    label.setScale(scale);
+}
+
+void fitCaption(engine::Label& label, engine::Rect face) {
+    label.setMaxLineWidth(0.0f);
+    fitOnFace(label, face);
+}
+
+void fitOnFace(engine::Label& label, engine::Rect face) {
+    fitLabel(label, face.size.width, face.size.height);
+    const engine::Size size = label.getContentSize();
+    const float w = size.width * label.getScaleX();
+    const float h = size.height * label.getScaleY();
+    const engine::Vec2 anchor = label.getAnchorPoint();
+    engine::Vec2 at = label.getPosition();
+    const float left = at.x - anchor.x * w;
+    const float bottom = at.y - anchor.y * h;
+    at.x += std::max(0.0f, face.minX() - left) - std::max(0.0f, left + w - face.maxX());
+    at.y += std::max(0.0f, face.minY() - bottom) - std::max(0.0f, bottom + h - face.maxY());
+    label.setPosition(at);
+}
+
+void stackOnFace(engine::Label& top, engine::Label& bottom, engine::Rect face) {
+    const engine::Size a = top.getContentSize();
+    const engine::Size b = bottom.getContentSize();
+    const float together = a.height + b.height;
+    const float shared = together > face.size.height ? face.size.height / together : 1.0f;
+    for (engine::Label* label : {&top, &bottom}) {
+        const engine::Size size = label->getContentSize();
+        float scale = shared;
+        if (size.width * scale > face.size.width) {
+            scale = face.size.width / size.width;
+        }
+        label->setScale(scale);
+    }
+    top.setAnchorPoint({0.5f, 1.0f});
+    top.setPosition(face.midX(), face.maxY());
+    bottom.setAnchorPoint({0.5f, 0.0f});
+    bottom.setPosition(face.midX(), face.minY());
+}
+
+engine::Rect clearOfCornerBadge(engine::Rect face, engine::Size button) {
+    constexpr float kGap = 2.0f;
+    const float badgeLeft = button.width - 10.0f - kCornerBadgeSide / 2.0f - kGap;
+    const float cut = std::max(0.0f, face.maxX() - badgeLeft);
+    face.origin.x += cut;
+    face.size.width = std::max(0.0f, face.size.width - 2.0f * cut);
+    return face;
 }

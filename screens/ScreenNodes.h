@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/render/TextStyle.h"
 #include "engine/scene/ColorLayer.h"
@@ -31,3 +33,35 @@ engine::Ref<engine::ColorLayer> screenRect(engine::Color4 colour, float w, float
 engine::Ref<engine::Menu> screenButtonMenu(std::string_view picture, engine::Vec2 anchor,
                                            engine::Vec2 position, engine::ImageButton::Callback action,
                                            engine::ImageButton** button = nullptr);
+
+/// The part of a button picture `size` points big that a caption can be read on, in the button's
+/// own points: clear of its outline by a few points and above the darker lip along its foot (our
+/// button pictures are all drawn with the same outline and lip for their size).
+engine::Rect buttonFace(engine::Size size);
+
+/// Scales `label` down, never up, so that its text is at most `width` x `height` points (a side of
+/// 0 is free) in its parent's points. A label that fits keeps its size: the given sizes stand
+/// wherever the text fits, and a line too long for its place shrinks rather than running out.
+void fitLabel(engine::Label& label, float width, float height = 0.0f);
+
+/// Sets `label` as its own lines (no wrapping) and fits it onto `face` as `fitOnFace` does: a
+/// caption that shrinks to fit rather than wrapping in mid-word.
+void fitCaption(engine::Label& label, engine::Rect face);
+
+/// Fits `label` into `face` (a rectangle in its parent's points): scaled down as `fitLabel` does
+/// when it is larger, then moved the least distance that brings it wholly onto the face. A label
+/// already on its face stays as it was.
+void fitOnFace(engine::Label& label, engine::Rect face);
+
+/// Fits two labels onto one `face`, `top` over `bottom`: both shrink by the same factor when
+/// together they are taller than the face (each further when wider), then `top` stands at the
+/// face's top and `bottom` on its foot. Their anchors become (0.5, 1) and (0.5, 0).
+void stackOnFace(engine::Label& top, engine::Label& bottom, engine::Rect face);
+
+/// The side of the number badge ("notice_icon.png") centred 10 points in from a button's or
+/// row's top-right corner.
+constexpr float kCornerBadgeSide = 44.0f;
+
+/// `face` of a button `button` points big narrowed evenly on both sides (its captions are centred)
+/// so that it keeps clear of the corner badge.
+engine::Rect clearOfCornerBadge(engine::Rect face, engine::Size button);

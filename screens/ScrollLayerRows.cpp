@@ -112,10 +112,14 @@ void ScrollLayer::buildPlayRows() {
             engine::Ref<engine::Label> label =
                 screenLabel(text, 32.0f, menu_parts::kBlack, {0.5f, 1.0f}, {250.0f, size.height - 5.0f});
             label->setHorizontalAlignment(engine::TextHAlignment::Center);
+            engine::Ref<engine::Label> store = screenLabel(LocalizedString("to_store", "ストアへ移動"), 24.0f,
+                                                           menu_parts::kBlack, {0.5f, 0.0f}, {250.0f, 5.0f});
+            // A long app name shrinks with the line under it to stay on the row's face.
+            stackOnFace(*label, *store,
+                        Helper::shouldCheckNewAppAtStore() ? clearOfCornerBadge(buttonFace(size), size)
+                                                           : buttonFace(size));
             row->addChild(label, 0);
-            row->addChild(screenLabel(LocalizedString("to_store", "ストアへ移動"), 24.0f, menu_parts::kBlack,
-                                      {0.5f, 0.0f}, {250.0f, 5.0f}),
-                          0);
+            row->addChild(store, 0);
             addBadge(row, Helper::shouldCheckNewAppAtStore() ? 1 : 0);
             break;
         }

@@ -124,8 +124,10 @@ bool TitleLayer::buildScene(float w, float h, float b) {
                                 {boardSize.width / 2.0f, boardSize.height / 2.0f}),
                     1);
     const char* version = AppPlatform::getAppVersion();
+    // The version sits in the board's bottom-right corner, in from the rounded corner of its
+    // frame rather than on it.
     board->addChild(screenLabel(std::string("ver ") + (version != nullptr ? version : ""), 24.0f,
-                                screenbuild::kBlack, {1.0f, 0.0f}, {boardSize.width - 25.0f, 20.0f}),
+                                screenbuild::kBlack, {1.0f, 0.0f}, {boardSize.width - 50.0f, 24.0f}),
                     1);
     addChild(board, 2);
     buildBestScores(h - 10.0f - boardSize.height);
@@ -150,9 +152,18 @@ bool TitleLayer::buildButtons(engine::Node& band, float w, float b, int count) {
     start->setCallback(action);
     menu->addChild(start);
 
-    other->addChild(
-        centredText(LocalizedString("OtherWork", "他のゲーム"), 32.0f, {0.5f, 0.5f}, {147.0f, 52.0f}), 1);
-    other->addChild(centredText(GAME_MAKER_WEB_DOMAIN, 20.0f, {0.5f, 0.0f}, {147.0f, 5.0f}), 1);
+    // The host name stands on the face above the button's lip, the label above it.
+    const engine::Rect face = buttonFace(other->getContentSize());
+    engine::Ref<engine::Label> host = centredText(GAME_MAKER_WEB_DOMAIN, 20.0f, {0.5f, 0.0f}, {147.0f, 5.0f});
+    fitOnFace(*host, face);
+    engine::Rect above = face;
+    above.origin.y = host->getPositionY() + host->getContentSize().height * host->getScaleY();
+    above.size.height = face.maxY() - above.origin.y;
+    engine::Ref<engine::Label> otherLabel =
+        centredText(LocalizedString("OtherWork", "他のゲーム"), 32.0f, {0.5f, 0.5f}, {147.0f, 52.0f});
+    fitOnFace(*otherLabel, above);
+    other->addChild(otherLabel, 1);
+    other->addChild(host, 1);
     mark->setAnchorPoint({0.5f, 0.5f});
     mark->setPosition(294.0f - 10.0f, 104.0f - 10.0f);
     mark->setVisible(Helper::shouldCheckNewAppAtWeb());
@@ -169,9 +180,14 @@ bool TitleLayer::buildButtons(engine::Node& band, float w, float b, int count) {
         }
         const std::string caption =
             std::string(LocalizedString("Recommend", "おすすめゲーム")) + "\n" + Helper::getNewAppName();
-        recommend->addChild(centredText(caption, 32.0f, {0.5f, 1.0f}, {147.0f, 104.0f - 2.0f}), 1);
-        recommend->addChild(
-            centredText(LocalizedString("to_store", "ストアへ移動"), 24.0f, {0.5f, 0.0f}, {147.0f, 2.0f}), 1);
+        engine::Ref<engine::Label> name = centredText(caption, 32.0f, {0.5f, 1.0f}, {147.0f, 104.0f - 2.0f});
+        engine::Ref<engine::Label> store =
+            centredText(LocalizedString("to_store", "ストアへ移動"), 24.0f, {0.5f, 0.0f}, {147.0f, 2.0f});
+        stackOnFace(*name, *store,
+                    Helper::shouldCheckNewAppAtStore() ? clearOfCornerBadge(face, recommend->getContentSize())
+                                                       : face);
+        recommend->addChild(name, 1);
+        recommend->addChild(store, 1);
         if (Helper::shouldCheckNewAppAtStore()) {
             engine::Ref<engine::Sprite> badge = engine::Sprite::create("notice_icon.png");
             if (!badge) {

@@ -15,6 +15,8 @@
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
+#include <algorithm>
+
 namespace {
 
 using engine::Vec2;
@@ -135,9 +137,12 @@ bool TrackingLayer::buildButtons(float w, float top, int count) {
             button->addChild(screenLabel(LocalizedString("tracking_permit_main", "トラッキング許可する"),
                                          40.0f, screenbuild::kBlack, {0.5f, 1.0f}, {250.0f, 160.0f}),
                              1);
-            button->addChild(screenbuild::wrappedLabel(permitSubText(), 26.0f, screenbuild::kBlack, 480.0f,
+            // The smaller text wraps inside the button's face and stands above its lip.
+            const engine::Rect face = buttonFace(size);
+            button->addChild(screenbuild::wrappedLabel(permitSubText(), 26.0f, screenbuild::kBlack,
+                                                       std::min(480.0f, face.size.width),
                                                        engine::TextHAlignment::Left, {0.5f, 0.0f},
-                                                       {250.0f, 20.0f}),
+                                                       {250.0f, std::max(20.0f, face.minY())}),
                              1);
         } else {
             const char* text = tag == kTagNotPermit ? LocalizedString("not_permit", "許可しない")

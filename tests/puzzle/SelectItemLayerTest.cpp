@@ -37,6 +37,16 @@ protected:
         tap(screen.itemButtons[static_cast<std::size_t>(index)]->getPosition());
     }
 
+    // The focus frame is on item `index`: over its column, the item's plate inside it.
+    static bool ringsItem(SelectItemLayer& screen, int index) {
+        const engine::Sprite& plate = *screen.itemButtons[static_cast<std::size_t>(index)];
+        const engine::Vec2 at = screen.focusFrame->getPosition();
+        const float half = screen.focusFrame->getContentSize().height / 2.0f;
+        const float plateHalf = plate.getContentSize().height / 2.0f;
+        return at.x == plate.getPositionX() && at.y - half <= plate.getPositionY() - plateHalf &&
+               at.y + half >= plate.getPositionY() + plateHalf;
+    }
+
     static std::string dialogText(SelectItemLayer& screen) {
         std::string text;
         for (engine::Label* label : labelsUnder(*screen.modals.modal()->getPanel())) {
@@ -78,7 +88,7 @@ TEST_F(SelectItemLayerTest, ItemsAreChosenWithinTheShownCoinsAndThePurseIsNotTou
     EXPECT_EQ(screen->shownCoins, 1000);
     EXPECT_EQ(screen->coinLabel->getString(), "1,000");
     EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(0).description);
-    EXPECT_EQ(screen->focusFrame->getPosition(), screen->itemButtons[0]->getPosition());
+    EXPECT_TRUE(ringsItem(*screen, 0));
     EXPECT_TRUE(screen->focusFrame->isVisible());
 
     // One beyond the shown coins is refused with its dialog.
@@ -107,7 +117,7 @@ TEST_F(SelectItemLayerTest, TheDialogKeepsTapsOffTheItemGridBeneathIt) {
     runFrames(10);
     tapItem(*screen, 1);
     EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(0).description);
-    EXPECT_EQ(screen->focusFrame->getPosition(), screen->itemButtons[0]->getPosition());
+    EXPECT_TRUE(ringsItem(*screen, 0));
     closeDialog(screen->modals);
     tapItem(*screen, 2);
     EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(2).description);

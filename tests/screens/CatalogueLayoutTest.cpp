@@ -1,3 +1,4 @@
+#include "puzzle/SelectItemLayer.h"
 #include "screens/SceneCatalogue.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -6,7 +7,9 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/NineSlice.h"
 #include "engine/scene/Sprite.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -14,12 +17,15 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // Opens every scene of the catalogue in both languages on the shortest and the tallest band, runs
 // it until its dialogs have grown, and checks that each shown label's measured text stays on the
-// panel or button it sits on and on the visible screen. A screen that joins the catalogue is
-// checked with no new test.
+// visible screen, on the face of the button it sits on (clear of the rim), inside the frame of the
+// panel it belongs to, clear of every other label and of every picture drawn under it that is not
+// its own. A long-time player sees the longest figures and the longest new-app name a remote value
+// brings. A screen that joins the catalogue is checked with no new test.
 
 namespace {
 
@@ -49,15 +55,22 @@ bool excepted(const std::string& scene, const std::string& text) {
     return false;
 }
 
-// The profile a screen is looked at with: a first launch, and a long-time player with big figures.
+// The profile a screen is looked at with: a first launch, and a long-time player with big figures
+// to whom remote configuration has announced a new app with a long name (its notice not yet seen).
 struct Profile {
     const char* name;
     int level;
     int exp;
     int coins;
     int best;
+    bool newApp;
 };
-const Profile kProfiles[] = {{"new", 0, 0, 0, 0}, {"veteran", 999, 0, 999'999'999, 12'345'678}};
+const Profile kProfiles[] = {{"new", 0, 0, 0, 0, false}, {"veteran", 999, 0, 999'999'999, 12'345'678, true}};
+
+const char* longAppName(const std::string& language) {
+    return language == "ja" ? "コインカスケード・アドベンチャーワールド　スーパーデラックス版"
+                            : "Coin Cascade Adventure World: The Super Deluxe Edition";
+}
 
 engine::Rect worldRect(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
@@ -80,6 +93,18 @@ bool shown(const engine::Node& node) {
     return true;
 }
 
+engine::Rect worldOf(const engine::Node& node, engine::Rect local) {
+    const engine::Vec2 a = node.convertToWorldSpace(local.origin);
+    const engine::Vec2 b = node.convertToWorldSpace({local.maxX(), local.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// How far two rectangles cover each other on each axis (negative: apart).
+bool overlapping(const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()) > kSlack &&
+           std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > kSlack;
+}
+
 // The text as the font lays it out without the label's fixed box: what a box would cut off.
 engine::Size measuredText(const engine::Label& label) {
     engine::TextStyle style;
@@ -92,6 +117,100 @@ engine::Size measuredText(const engine::Label& label) {
     const engine::Size box = label.getDimensions();
     style.wrapWidth = box.width > 0.0f ? box.width : label.getMaxLineWidth();
     return engine::TextLayout::make(label.getString(), style).size();
+}
+
+// Where the text itself lies on the screen: the measured text, placed in the label's box as its
+// alignment puts it (a box larger than its text is not the text).
+engine::Rect textRect(const engine::Label& label) {
+    const engine::Size content = label.getContentSize();
+    const engine::Size natural = measuredText(label);
+    const float w = std::min(natural.width, content.width);
+    const float h = std::min(natural.height, content.height);
+    float x = 0.0f;
+    if (label.getHorizontalAlignment() == engine::TextHAlignment::Center) {
+        x = (content.width - w) / 2.0f;
+    } else if (label.getHorizontalAlignment() == engine::TextHAlignment::Right) {
+        x = content.width - w;
+    }
+    float y = content.height - h;
+    if (label.getVerticalAlignment() == engine::TextVAlignment::Center) {
+        y = (content.height - h) / 2.0f;
+    } else if (label.getVerticalAlignment() == engine::TextVAlignment::Bottom) {
+        y = 0.0f;
+    }
+    return worldOf(label, {x, y, w, h});
+}
+
+// Each line of the text as its own rectangle inside `text` (what two labels' texts really cover:
+// a short line beside a long one leaves room).
+std::vector<engine::Rect> lineRects(const engine::Label& label, const engine::Rect& text) {
+    const std::vector<std::string>& lines = label.lines();
+    if (lines.size() < 2) {
+        return {text};
+    }
+    engine::TextStyle style;
+    style.fontName = label.getSystemFontName();
+    style.fontSize = label.getSystemFontSize();
+    style.outline = label.getOutlineWidth();
+    const float scale = text.size.width / std::max(1.0f, measuredText(label).width);
+    const float lineH = text.size.height / static_cast<float>(lines.size());
+    std::vector<engine::Rect> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float w =
+            std::min(text.size.width, engine::TextLayout::make(lines[i], style).size().width * scale);
+        float x = text.minX();
+        if (label.getHorizontalAlignment() == engine::TextHAlignment::Center) {
+            x = text.midX() - w / 2.0f;
+        } else if (label.getHorizontalAlignment() == engine::TextHAlignment::Right) {
+            x = text.maxX() - w;
+        }
+        out.push_back({x, text.maxY() - lineH * static_cast<float>(i + 1), w, lineH});
+    }
+    return out;
+}
+
+bool isPicture(const engine::Node& node) {
+    return dynamic_cast<const engine::Sprite*>(&node) != nullptr ||
+           dynamic_cast<const engine::ImageButton*>(&node) != nullptr ||
+           (dynamic_cast<const engine::NineSlice*>(&node) != nullptr &&
+            dynamic_cast<const engine::ImageButton*>(node.parent()) == nullptr);
+}
+
+bool fullScreenFill(const engine::Node& node, const engine::Rect& screen) {
+    return dynamic_cast<const engine::ColorLayer*>(&node) != nullptr && shown(node) &&
+           inside(screen, worldRect(node));
+}
+
+bool isAncestor(const engine::Node& node, const engine::Node& of) {
+    for (const engine::Node* n = of.parent(); n != nullptr; n = n->parent()) {
+        if (n == &node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The part of a panel a label may cover: a button's face (clear of its rim), any other panel
+// whole.
+struct Face {
+    engine::Rect rect;
+};
+
+Face faceOf(const engine::Node& panel) {
+    if (dynamic_cast<const engine::ImageButton*>(&panel) != nullptr) {
+        return {worldOf(panel, buttonFace(panel.getContentSize()))};
+    }
+    return {worldRect(panel)};
+}
+
+bool onFace(const engine::Rect& text, const Face& face) {
+    return inside(text, face.rect);
+}
+
+std::string describe(const engine::Rect& r) {
+    std::ostringstream out;
+    out << r.minX() << ".." << r.maxX() << " x " << r.minY() << ".." << r.maxY();
+    return out.str();
 }
 
 // The panel a label sits on: its nearest ancestor that is a picture, a button or a filled
@@ -126,6 +245,108 @@ void drawingOrder(const engine::Node& node, std::vector<const engine::Node*>& ou
     }
 }
 
+// What is wrong with the labels of the running scene, one line each ("" when nothing is); counts
+// the labels looked at into `checked`.
+std::string layoutFaults(const engine::Scene& running, const std::string& name, int& checked) {
+
+    const engine::Size visible = engine::Director::instance().visibleSize();
+    const engine::Rect screen{0.0f, 0.0f, visible.width, visible.height};
+    std::vector<const engine::Node*> drawn;
+    drawingOrder(running, drawn);
+    std::ostringstream faults;
+    // The labels drawn so far on the plane the next one is drawn on: a fill over the whole
+    // screen (a dialog's dimming) starts a new one.
+    std::vector<std::pair<const engine::Label*, std::vector<engine::Rect>>> seen;
+    for (std::size_t at = 0; at < drawn.size(); ++at) {
+        if (fullScreenFill(*drawn[at], screen)) {
+            seen.clear();
+        }
+        const auto* label = dynamic_cast<const engine::Label*>(drawn[at]);
+        if (label == nullptr) {
+            continue;
+        }
+        const std::string& text = label->getString();
+        if (text.empty() || !shown(*label) || excepted(name, text)) {
+            continue;
+        }
+        ++checked;
+        const engine::Rect rect = textRect(*label);
+        const engine::Size box = label->getDimensions();
+        const engine::Size natural = measuredText(*label);
+        if ((box.width > 0.0f && natural.width > box.width + kSlack) ||
+            (box.height > 0.0f && natural.height > box.height + kSlack)) {
+            faults << "  \"" << text << "\" needs " << natural.width << " x " << natural.height
+                   << " in its box of " << box.width << " x " << box.height << "\n";
+        }
+        if (!inside(rect, screen)) {
+            faults << "  \"" << text << "\" runs off the screen: " << rect.minX() << ".." << rect.maxX()
+                   << " x " << rect.minY() << ".." << rect.maxY() << "\n";
+        }
+        const engine::Vec2 centre{rect.midX(), rect.midY()};
+        const engine::Node* panel = panelOf(*label, centre, visible);
+        if (panel != nullptr && !onFace(rect, faceOf(*panel))) {
+            faults << "  \"" << text << "\" runs past its panel's face: " << describe(rect) << " on "
+                   << describe(faceOf(*panel).rect) << "\n";
+        }
+        const std::vector<engine::Rect> lines = lineRects(*label, rect);
+        // The topmost picture or fill drawn before the label under its centre is what it is
+        // read on; on a button (whoever the label's parent) that is the button's face.
+        const engine::Node* under = nullptr;
+        std::size_t underAt = 0;
+        for (std::size_t i = at; i-- > 0;) {
+            const engine::Node& n = *drawn[i];
+            if ((isPicture(n) || dynamic_cast<const engine::ColorLayer*>(&n) != nullptr) && shown(n) &&
+                worldRect(n).containsPoint(centre)) {
+                under = &n;
+                underAt = i;
+                break;
+            }
+        }
+        if (under != nullptr && under != panel &&
+            dynamic_cast<const engine::ImageButton*>(under) != nullptr && !onFace(rect, faceOf(*under))) {
+            faults << "  \"" << text << "\" runs past the face of the button under it: " << describe(rect)
+                   << " on " << describe(faceOf(*under).rect) << "\n";
+        }
+        // Any other picture drawn over what the text is read on, under the text or over it up to
+        // the next dimming, which the text does not lie wholly on, is another element's: the two
+        // run into each other.
+        std::size_t planeEnd = at + 1;
+        while (planeEnd < drawn.size() && !fullScreenFill(*drawn[planeEnd], screen)) {
+            ++planeEnd;
+        }
+        for (std::size_t i = underAt + 1; i < planeEnd; ++i) {
+            if (i == at) {
+                continue;
+            }
+            const engine::Node* picture = drawn[i];
+            if (!isPicture(*picture) || picture == under || picture == panel || !shown(*picture) ||
+                isAncestor(*picture, *label)) {
+                continue;
+            }
+            const engine::Rect p = worldRect(*picture);
+            const bool hit = std::any_of(lines.begin(), lines.end(),
+                                         [&](const engine::Rect& line) { return overlapping(line, p); });
+            if (hit && !inside(rect, p)) {
+                faults << "  \"" << text << "\" runs into a picture at " << p.minX() << ".." << p.maxX()
+                       << " x " << p.minY() << ".." << p.maxY() << "\n";
+            }
+        }
+        for (const auto& [other, otherLines] : seen) {
+            bool hit = false;
+            for (const engine::Rect& a : lines) {
+                for (const engine::Rect& b : otherLines) {
+                    hit = hit || overlapping(a, b);
+                }
+            }
+            if (hit) {
+                faults << "  \"" << text << "\" overlaps \"" << other->getString() << "\"\n";
+            }
+        }
+        seen.emplace_back(label, lines);
+    }
+    return faults.str();
+}
+
 using LayoutCase = std::tuple<std::string, std::string, float>;
 
 std::vector<std::string> sceneNames() {
@@ -140,7 +361,7 @@ std::vector<std::string> sceneNames() {
 
 class CatalogueLayout : public ScreenFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(CatalogueLayout, EveryLabelStaysOnItsPanelAndOnScreen) {
+TEST_P(CatalogueLayout, EveryLabelStaysOnItsFaceClearOfOthersAndOnScreen) {
     const auto& [name, language, height] = GetParam();
     for (const Profile& profile : kProfiles) {
         SCOPED_TRACE(profile.name);
@@ -154,6 +375,9 @@ TEST_P(CatalogueLayout, EveryLabelStaysOnItsPanelAndOnScreen) {
             Helper::saveHighScore(profile.best, mode);
             Helper::saveHighScoreHash(Helper::calcHash(profile.best, mode), mode);
         }
+        Helper::saveNewAppId(profile.newApp ? "com.example.adventure" : "-");
+        Helper::saveNewAppName(profile.newApp ? longAppName(language) : "");
+        Helper::setCheckNewAppAtStore(profile.newApp);
         SceneArgs args;
         args.score = 123'456;
         args.coins = 640;
@@ -164,61 +388,23 @@ TEST_P(CatalogueLayout, EveryLabelStaysOnItsPanelAndOnScreen) {
         runFrames(kFrames);
         engine::Scene* running = engine::Director::instance().runningScene();
         ASSERT_NE(running, nullptr);
-
-        const engine::Size visible = engine::Director::instance().visibleSize();
-        const engine::Rect screen{0.0f, 0.0f, visible.width, visible.height};
-        std::vector<const engine::Node*> drawn;
-        drawingOrder(*running, drawn);
-        std::ostringstream faults;
         int checked = 0;
-        for (std::size_t at = 0; at < drawn.size(); ++at) {
-            const auto* label = dynamic_cast<const engine::Label*>(drawn[at]);
-            if (label == nullptr) {
-                continue;
-            }
-            const std::string& text = label->getString();
-            if (text.empty() || !shown(*label) || excepted(name, text)) {
-                continue;
-            }
-            ++checked;
-            const engine::Rect rect = worldRect(*label);
-            const engine::Size box = label->getDimensions();
-            const engine::Size natural = measuredText(*label);
-            if ((box.width > 0.0f && natural.width > box.width + kSlack) ||
-                (box.height > 0.0f && natural.height > box.height + kSlack)) {
-                faults << "  \"" << text << "\" needs " << natural.width << " x " << natural.height
-                       << " in its box of " << box.width << " x " << box.height << "\n";
-            }
-            if (!inside(rect, screen)) {
-                faults << "  \"" << text << "\" runs off the screen: " << rect.minX() << ".." << rect.maxX()
-                       << " x " << rect.minY() << ".." << rect.maxY() << "\n";
-            }
-            const engine::Vec2 centre{rect.midX(), rect.midY()};
-            if (const engine::Node* panel = panelOf(*label, centre, visible);
-                panel != nullptr && !inside(rect, worldRect(*panel))) {
-                const engine::Rect p = worldRect(*panel);
-                faults << "  \"" << text << "\" runs past its panel: " << rect.minX() << ".." << rect.maxX()
-                       << " x " << rect.minY() << ".." << rect.maxY() << " on " << p.minX() << ".."
-                       << p.maxX() << " x " << p.minY() << ".." << p.maxY() << "\n";
-            }
-            // A label whose centre lies on a button drawn before it is that button's caption,
-            // whoever its parent.
-            for (std::size_t under = 0; under < at; ++under) {
-                const auto* button = dynamic_cast<const engine::ImageButton*>(drawn[under]);
-                if (button == nullptr || !shown(*button)) {
-                    continue;
-                }
-                const engine::Rect b = worldRect(*button);
-                if (b.containsPoint(centre) && !inside(rect, b)) {
-                    faults << "  \"" << text << "\" runs past the button under it: " << rect.minX() << ".."
-                           << rect.maxX() << " on " << b.minX() << ".." << b.maxX() << "\n";
-                }
-            }
-        }
+        const std::string where = name + " in " + language + " at 640 x " + std::to_string(height);
+        std::string faults = layoutFaults(*running, name, checked);
         if (name != "sample") {
             EXPECT_GT(checked, 0) << "a game screen with no label to look at";
         }
-        EXPECT_EQ(faults.str(), "") << name << " in " << language << " at 640 x " << height;
+        EXPECT_TRUE(faults.empty()) << where << ":\n" << faults;
+        // The item screen's description line shows each tapped item's text.
+        if (auto* items = dynamic_cast<SelectItemLayer*>(running->getChildByName("SelectItemLayer"));
+            items != nullptr && profile.newApp) {
+            for (int item = 0; item < Helper::getItemInfoNum(); ++item) {
+                items->select_item(item);
+                runFrames(1);
+                faults = layoutFaults(*running, name, checked);
+                EXPECT_TRUE(faults.empty()) << where << " with item " << item << " tapped:\n" << faults;
+            }
+        }
     }
 }
 
