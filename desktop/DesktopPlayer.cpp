@@ -5,15 +5,13 @@
 #include "GameSettings.h"
 #include "action/CoinGetLayer.h"
 #include "app/AppDelegate.h"
+#include "app/RunLoop.h"
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "app/bridge/Host.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SdlAudio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
-#include "engine/core/DriverAllocations.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -33,7 +31,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kHeadlessDt = 1.0f / 60.0f;
 // Frames a scripted swipe takes from press to release.
 constexpr int kSwipeFrames = 10;
 // The phone shape a window gets when no size is asked for, before it is fitted to the screen.
@@ -93,47 +89,39 @@ DesktopHost::Config hostConfig(const PlayerOptions& options) {
     return config;
 }
 
-// The asked size (or the phone shape), made smaller with its shape kept until it fits nine tenths
-// of the screen's usable area.
-std::pair<int, int> fittedWindowSize(std::pair<int, int> asked) {
-    SDL_Rect usable{};
-    auto [width, height] = asked;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
-        width = std::max(1, static_cast<int>(width * scale));
-        height = std::max(1, static_cast<int>(height * scale));
-    }
-    return {width, height};
-}
-
 // The touch the keyboard and the game controllers press with; the mouse is touch 0.
 constexpr int kButtonTouch = 1;
 
 } // namespace
 
-DesktopPlayer::DesktopPlayer(PlayerOptions options) : options_(std::move(options)) {}
+DesktopPlayer::DesktopPlayer(PlayerOptions options)
+    : options_(std::move(options)), loop_(std::make_unique<RunLoop>()) {}
 
 DesktopPlayer::DesktopPlayer(PlayerOptions options, Recording replay)
-    : options_(std::move(options)), replay_(std::move(replay)) {
+    : options_(std::move(options)), loop_(std::make_unique<RunLoop>()), replay_(std::move(replay)) {
     options_.seed = replay_->seed;
     options_.time = replay_->time;
 }
 
 DesktopPlayer::~DesktopPlayer() {
+    // The game and the engine first, while the host and the overlay it draws through still stand.
     AppDelegate::destroyInstance();
     engine::resetProcessState();
     Host::setCurrent(nullptr);
     overlay_.reset();
-    renderer_.reset();
-    engine::DriverAllocations paused;
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    SDL_Quit();
+    loop_.reset();
     if (!temporaryDataDir_.empty()) {
         std::error_code error;
         fs::remove_all(temporaryDataDir_, error);
     }
+}
+
+int DesktopPlayer::frames() const {
+    return loop_->frames();
+}
+
+SDL_Window* DesktopPlayer::window() const {
+    return loop_->window();
 }
 
 void DesktopPlayer::setProcessDefaults() {
@@ -192,8 +180,7 @@ bool DesktopPlayer::setUpResources() {
         if (dir.empty() || !(fs::is_directory(dir, error) || (given && fs::is_regular_file(dir, error)))) {
             continue;
         }
-        engine::Resources::clearSearchPaths();
-        if (!engine::Resources::addSearchPath(dir.string()) || !engine::Resources::exists(kGameDataMarker)) {
+        if (!RunLoop::setDataFolder(dir.string()) || !engine::Resources::exists(kGameDataMarker)) {
             engine::Resources::clearSearchPaths();
             if (given) {
                 std::fprintf(stderr, "coincascade: %s holds no game data (no %s in it)\n", dir.c_str(),
@@ -211,62 +198,37 @@ bool DesktopPlayer::setUpResources() {
 }
 
 bool DesktopPlayer::setUpWindow() {
+    RunLoop::Display display;
+    display.headless = options_.headless;
+    display.noDisplayHint = "; try --headless";
     if (options_.headless) {
-        const auto [w, h] = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
+        display.size = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
         // The hidden window loads the display's libraries; the picture's decoding waits for
         // them, as a busy thread beside their loading slows it down by a third (measured here
         // with a thread that only counted), and runs beside the making of the renderer instead.
-        renderer_ = engine::SdlRenderer::createHeadless({static_cast<float>(w), static_cast<float>(h)}, {},
-                                                        [this] { prefetchFirstPicture(); });
-        if (renderer_ != nullptr) {
-            renderer_->setSkipUnchanged(true);
-        }
-        return renderer_ != nullptr;
-    }
-    engine::DriverAllocations paused;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "coincascade: no display (%s); try --headless\n", SDL_GetError());
-        return false;
-    }
-    // With no X11 or Wayland display SDL falls back on a driver that shows nothing; a window
-    // there is only what someone asked for by naming the driver in SDL_VIDEODRIVER.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
-        std::fprintf(
-            stderr,
-            "coincascade: no display (neither DISPLAY nor WAYLAND_DISPLAY is usable); try --headless\n");
-        return false;
+        display.driverLoaded = [this] { prefetchFirstPicture(); };
+        return loop_->openDisplay(display);
     }
     const std::pair<int, int> wanted = options_.size.value_or(std::make_pair(kDefaultWidth, kDefaultHeight));
-    const auto [w, h] = fittedWindowSize(wanted);
+    display.size = wanted;
+    display.fullscreen = options_.fullscreen;
+    // A window draws straight into itself; a screenshot needs the frame kept for reading back.
+    display.keepFrame = !options_.screenshot.empty();
+    if (!loop_->openDisplay(display)) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(loop_->window(), &w, &h);
     if (options_.size && std::make_pair(w, h) != wanted) {
         std::printf("window: %dx%d does not fit the screen; opened at %dx%d\n", wanted.first, wanted.second,
                     w, h);
-    }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (window_ == nullptr) {
-        std::fprintf(stderr, "coincascade: cannot open a window: %s\n", SDL_GetError());
-        return false;
     }
     setWindowIcon();
     // Controllers plugged in now and later arrive as device events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "coincascade: no game controllers (%s)\n", SDL_GetError());
     }
-    renderer_ = engine::SdlRenderer::createForWindow(window_);
-    if (renderer_ == nullptr) {
-        return false;
-    }
-    // A window draws straight into itself; a screenshot needs the frame kept for reading back.
-    renderer_->setKeepFrame(!options_.screenshot.empty());
-    // A screen at rest is not drawn again: the pacer sleeps until the next step instead.
-    renderer_->setSkipUnchanged(true);
     return true;
 }
 
@@ -301,9 +263,7 @@ bool DesktopPlayer::setUpStore(const std::string& path) {
             return false;
         }
     }
-    // Opened on a worker while the first screen is made and drawn: nothing reads the saved state
-    // before the startup's steps begin on the next frame.
-    engine::SettingsStore::openSharedSoon(path);
+    RunLoop::openStore(path);
     return true;
 }
 
@@ -378,16 +338,10 @@ bool DesktopPlayer::start() {
     host_ = std::make_unique<DesktopHost>(hostConfig(options_), opener_);
     Host::setCurrent(host_.get());
 
-    engine::AudioEngine::setShared(std::make_unique<engine::SdlAudio>(options_.headless ? "dummy" : ""));
-    overlay_ = std::make_unique<DesktopOverlay>(*host_, renderer_.get());
-    // A window's renderer learns its size only when it first draws: the view takes the window's
-    // drawable size from SDL itself (the launch then chooses the design height from it).
-    if (window_ != nullptr) {
-        refit();
-    } else {
-        engine::View::shared().setFrameSize(renderer_->frameSize());
-    }
-    engine::Director::instance().setRenderer(overlay_.get());
+    RunLoop::openAudio(options_.headless ? "dummy" : "");
+    overlay_ = std::make_unique<DesktopOverlay>(*host_, loop_->renderer());
+    loop_->setDrawer(overlay_.get());
+    setUpHooks();
     launch();
     if (findBot(options_.bot) != nullptr) {
         // Seeded apart from the game: the same seed plays the same round.
@@ -436,8 +390,7 @@ void DesktopPlayer::launch() {
             }
         }
     }
-    AppDelegate::nativeInit();
-    AppDelegate::instance()->applicationDidFinishLaunching();
+    loop_->launch();
     checkScreens();
 }
 
@@ -450,7 +403,7 @@ void DesktopPlayer::checkScreens() {
     }
     failedScenesSeen_ = director.failedScenes();
     if (dataError_) {
-        quit_ = true; // not even the error screen could be shown
+        loop_->quit(); // not even the error screen could be shown
         return;
     }
     dataError_ = true;
@@ -463,51 +416,85 @@ void DesktopPlayer::checkScreens() {
 }
 
 int DesktopPlayer::run() {
-    const int status = options_.headless ? runHeadless() : runWindow();
+    if (options_.headless) {
+        // A headless run takes its frames (or its recording's steps) from here on.
+        const int until =
+            loop_->steps() +
+            (stepLimit() >= 0 ? stepLimit() : options_.frames.value_or(PlayerOptions::kHeadlessFrames));
+        loop_->hooks().finished = [this, until] {
+            return dataError_ || host_->exitRequested() || loop_->steps() >= until;
+        };
+    }
+    const int status = loop_->run();
     return finish() && !dataError_ ? status : 1;
 }
 
 void DesktopPlayer::step(float dt) {
-    replayInputs(steps_);
-    scriptedInput(steps_);
-    ++steps_;
-    host_->beginFrame();
-    engine::Director& director = engine::Director::instance();
-    if (director.isAnimating()) {
-        sendTilt();
+    loop_->step(dt);
+}
+
+int DesktopPlayer::runDueSteps(double now) {
+    return loop_->runDueSteps(now);
+}
+
+void DesktopPlayer::handle(const SDL_Event& event) {
+    loop_->handle(event);
+}
+
+// The player's part of each step is put around the loop's own.
+void DesktopPlayer::setUpHooks() {
+    RunLoop::Hooks& hooks = loop_->hooks();
+    hooks.event = [this](const SDL_Event& event) { return takeEvent(event); };
+    // Every live input goes through apply, so a recording holds exactly what reached the game and
+    // a replay hands it back at the same step; a replay plays only its recording.
+    hooks.input = [this](const RunLoop::Input& input) {
+        if (replay_) {
+            return true;
+        }
+        const engine::View& view = engine::View::shared();
+        switch (input.kind) {
+        case RunLoop::Input::Kind::Press:
+        case RunLoop::Input::Kind::Move:
+        case RunLoop::Input::Kind::Release:
+            // The recording's finger is touch 0: the mouse, or the first finger on a touch screen.
+            if (input.touch == 0) {
+                const PlayerInput::Kind kind =
+                    input.kind == RunLoop::Input::Kind::Press  ? PlayerInput::Kind::Press
+                    : input.kind == RunLoop::Input::Kind::Move ? PlayerInput::Kind::Move
+                                                               : PlayerInput::Kind::Release;
+                apply({kind, true, view.pixelToDesign(input.pixels)});
+            }
+            break;
+        case RunLoop::Input::Kind::Back:
+            apply({PlayerInput::Kind::Back, input.down});
+            break;
+        case RunLoop::Input::Kind::Background:
+            apply({PlayerInput::Kind::Background, input.down});
+            break;
+        }
+        return true;
+    };
+    hooks.claimPress = [this](int touch, engine::Vec2 pixels) {
+        return touch == 0 && host_->click(engine::View::shared().pixelToDesign(pixels));
+    };
+    hooks.beforeStep = [this] {
+        replayInputs(loop_->steps());
+        scriptedInput(loop_->steps());
+        host_->beginFrame();
+    };
+    hooks.accelerometer = [this] { return tilt(); };
+    hooks.beforeFrame = [this] {
         if (bot_) {
             bot_->beforeFrame();
         }
-        director.step(dt);
-        ++frames_;
+    };
+    hooks.afterFrame = [this] {
         roundWatch_.observe();
         checkScreens();
-    }
-    host_->update(dt);
-    seconds_ += dt;
-    // A set clock moves on with the frames, a whole second at a time, as the real one would.
-    if (engine::Clock::isSet()) {
-        clockCarry_ += dt;
-        while (clockCarry_ >= 1.0) {
-            engine::Clock::advance(1);
-            clockCarry_ -= 1.0;
-        }
-    }
+    };
+    hooks.afterStep = [this](float dt) { host_->update(dt); };
+    hooks.finished = [this] { return done(); };
 }
-
-namespace {
-
-float frameInterval() {
-    const float interval = engine::View::shared().animationInterval();
-    return interval > 0.0f ? interval : kHeadlessDt;
-}
-
-double secondsNow() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-} // namespace
 
 // A replay ends on the step its recording ended on.
 int DesktopPlayer::stepLimit() const {
@@ -515,72 +502,9 @@ int DesktopPlayer::stepLimit() const {
 }
 
 bool DesktopPlayer::done() const {
-    return quit_ || (dataError_ && options_.headless) || host_->exitRequested() ||
-           engine::Director::instance().hasEnded() ||
-           (stepLimit() >= 0 ? steps_ >= stepLimit() : options_.frames && frames_ >= *options_.frames);
-}
-
-int DesktopPlayer::runHeadless() {
-    engine::Director& director = engine::Director::instance();
-    const int steps =
-        stepLimit() >= 0 ? stepLimit() : options_.frames.value_or(PlayerOptions::kHeadlessFrames);
-    for (int frame = 0; frame < steps; ++frame) {
-        if (dataError_) {
-            break;
-        }
-        step(frameInterval());
-        if (host_->exitRequested() || director.hasEnded()) {
-            break;
-        }
-    }
-    return 0;
-}
-
-int DesktopPlayer::runDueSteps(double now) {
-    engine::Director& director = engine::Director::instance();
-    if (!pacerStarted_) {
-        pacer_.start(now);
-        pacerStarted_ = true;
-    }
-    pacer_.setInterval(frameInterval());
-    const int due = pacer_.stepsDue(now);
-    const auto dt = static_cast<float>(pacer_.interval());
-    int run = 0;
-    while (run < due && !done()) {
-        // Only the last step of a catch-up is drawn: the frames before it would never be seen.
-        const bool drawn = run + 1 == due;
-        if (!drawn) {
-            director.setRenderer(nullptr);
-        }
-        step(dt);
-        if (!drawn) {
-            director.setRenderer(overlay_.get());
-        }
-        ++run;
-    }
-    return run;
-}
-
-int DesktopPlayer::runWindow() {
-    engine::Director& director = engine::Director::instance();
-    while (!done()) {
-        SDL_Event event;
-        // In the background nothing is drawn: wait for the window to come back instead of spinning.
-        if (!director.isAnimating() && SDL_WaitEventTimeout(&event, 100) != 0) {
-            handle(event);
-        }
-        while (SDL_PollEvent(&event) != 0) {
-            handle(event);
-        }
-        runDueSteps(secondsNow());
-        // Until the next step is due, sleep, waking for input. Rounded up: with less than a
-        // millisecond to go a truncated wait of 0 would poll in a tight loop until the step.
-        const int waitMs = static_cast<int>(std::ceil(pacer_.secondsUntilNext(secondsNow()) * 1000.0));
-        if (waitMs > 0 && director.isAnimating() && !done() && SDL_WaitEventTimeout(&event, waitMs) != 0) {
-            handle(event);
-        }
-    }
-    return 0;
+    return (dataError_ && options_.headless) || host_->exitRequested() ||
+           (stepLimit() >= 0 ? loop_->steps() >= stepLimit()
+                             : options_.frames && loop_->frames() >= *options_.frames);
 }
 
 void DesktopPlayer::scriptedInput(int frame) {
@@ -638,55 +562,27 @@ void DesktopPlayer::askForAd(const std::string& kind) {
     }
 }
 
-// A press on a placeholder belongs to the host, and so does the rest of that touch.
+// Scripted and recorded touches are touch 0, as the mouse is; the loop hands a press on a
+// placeholder to the host.
 void DesktopPlayer::pressAt(engine::Vec2 pixels) {
-    if (touchDown_ || overlayHeld_) {
-        return;
-    }
-    if (host_->click(engine::View::shared().pixelToDesign(pixels))) {
-        overlayHeld_ = true;
-        return;
-    }
-    touchDown_ = true;
-    engine::Director::instance().events().touchBegan(0, pixels);
+    loop_->apply({RunLoop::Input::Kind::Press, 0, pixels});
 }
 
 void DesktopPlayer::moveTo(engine::Vec2 pixels) {
-    if (touchDown_) {
-        engine::Director::instance().events().touchMoved(0, pixels);
-    }
+    loop_->apply({RunLoop::Input::Kind::Move, 0, pixels});
 }
 
 void DesktopPlayer::releaseAt(engine::Vec2 pixels) {
-    if (touchDown_) {
-        engine::Director::instance().events().touchEnded(0, pixels);
-    }
-    touchDown_ = false;
-    overlayHeld_ = false;
+    loop_->apply({RunLoop::Input::Kind::Release, 0, pixels});
 }
 
-void DesktopPlayer::handle(const SDL_Event& event) {
+// The desktop's own events; the loop has the rest (the mouse, the window, quitting). True when
+// the player has taken the event.
+bool DesktopPlayer::takeEvent(const SDL_Event& event) {
     const engine::View& view = engine::View::shared();
     // A replay plays only its recording: the window still closes, resizes and goes fullscreen.
     const bool live = !replay_;
     switch (event.type) {
-    case SDL_QUIT:
-        quit_ = true;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (live && event.button.button == SDL_BUTTON_LEFT) {
-            const engine::Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-            apply({event.type == SDL_MOUSEBUTTONDOWN ? PlayerInput::Kind::Press : PlayerInput::Kind::Release,
-                   true, view.pixelToDesign(at)});
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (live && touchDown_) {
-            const engine::Vec2 at{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
-            apply({PlayerInput::Kind::Move, true, view.pixelToDesign(at)});
-        }
-        break;
     case SDL_MOUSEWHEEL: {
         // The wheel scrolls what is under the pointer (the menu's list); a "natural" scrolling
         // setting reports the turn flipped.
@@ -699,22 +595,25 @@ void DesktopPlayer::handle(const SDL_Event& event) {
             wheel.notches = notches;
             apply(wheel);
         }
-        break;
+        return true;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
         const SDL_Keycode key = event.key.keysym.sym;
         const bool first = event.key.repeat == 0;
+        if (key == SDLK_AC_BACK) {
+            return false; // the phone's back key, the loop's
+        }
         if (key == SDLK_F11) {
             if (down && first) {
                 toggleFullscreen();
             }
         } else if (!live) {
-            break;
-        } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+            return true;
+        } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) {
             if (first) {
-                apply({PlayerInput::Kind::Back, down});
+                loop_->input({RunLoop::Input::Kind::Back, 0, {}, down});
             }
         } else if (key == SDLK_LEFT) {
             left_ = down;
@@ -723,48 +622,41 @@ void DesktopPlayer::handle(const SDL_Event& event) {
         } else if (first && (key == SDLK_SPACE || key == SDLK_p)) {
             apply({key == SDLK_SPACE ? PlayerInput::Kind::Jump : PlayerInput::Kind::Pause, down});
         }
-        break;
+        return true;
     }
     case SDL_WINDOWEVENT:
+        // A desktop's window going down or away is the app going to the background; the loop
+        // then has the event too, to draw the window again when it is back.
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (live) {
-                apply({PlayerInput::Kind::Background, true});
-            }
+            loop_->input({RunLoop::Input::Kind::Background, 0, {}, true});
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (live) {
-                apply({PlayerInput::Kind::Background, false});
-            }
-            renderer_->invalidate();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            refit();
-            renderer_->invalidate();
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-            // The window system may have lost what the window showed: draw the next frame
-            // whether or not it changed.
-            renderer_->invalidate();
+            loop_->input({RunLoop::Input::Kind::Background, 0, {}, false});
             break;
         default:
             break;
         }
-        break;
+        return false;
     default: {
         std::vector<PlayerButtonEvent> buttons;
-        if (pads_.handle(event, buttons) && live) {
+        if (!pads_.handle(event, buttons)) {
+            return false;
+        }
+        if (live) {
             for (const PlayerButtonEvent& b : buttons) {
-                const PlayerInput::Kind kind = b.button == PlayerButton::Jump    ? PlayerInput::Kind::Jump
-                                               : b.button == PlayerButton::Pause ? PlayerInput::Kind::Pause
-                                                                                 : PlayerInput::Kind::Back;
-                apply({kind, b.down});
+                if (b.button == PlayerButton::Back) {
+                    loop_->input({RunLoop::Input::Kind::Back, 0, {}, b.down});
+                } else {
+                    apply(
+                        {b.button == PlayerButton::Jump ? PlayerInput::Kind::Jump : PlayerInput::Kind::Pause,
+                         b.down});
+                }
             }
         }
-        break;
+        return true;
     }
     }
 }
@@ -773,10 +665,9 @@ void DesktopPlayer::handle(const SDL_Event& event) {
 // replay hands it back at the same step.
 void DesktopPlayer::apply(const PlayerInput& input) {
     if (recording_) {
-        recording_->inputs.emplace_back(steps_, input);
+        recording_->inputs.emplace_back(loop_->steps(), input);
     }
     const engine::View& view = engine::View::shared();
-    engine::Events& events = engine::Director::instance().events();
     switch (input.kind) {
     case PlayerInput::Kind::Press:
         pressAt(view.designToPixel(input.at));
@@ -788,7 +679,7 @@ void DesktopPlayer::apply(const PlayerInput& input) {
         releaseAt(view.designToPixel(input.at));
         break;
     case PlayerInput::Kind::Back:
-        input.down ? events.keyPressed(engine::KeyCode::Back) : events.keyReleased(engine::KeyCode::Back);
+        loop_->apply({RunLoop::Input::Kind::Back, 0, {}, input.down});
         break;
     case PlayerInput::Kind::Jump:
     case PlayerInput::Kind::Pause:
@@ -796,13 +687,13 @@ void DesktopPlayer::apply(const PlayerInput& input) {
                     input.down);
         break;
     case PlayerInput::Kind::Background:
-        setBackground(input.down);
+        loop_->apply({RunLoop::Input::Kind::Background, 0, {}, input.down});
         break;
     case PlayerInput::Kind::Tilt:
         replayTilt_ = input.tilt;
         break;
     case PlayerInput::Kind::Wheel:
-        events.scroll(view.designToPixel(input.at), input.notches);
+        engine::Director::instance().events().scroll(view.designToPixel(input.at), input.notches);
         break;
     }
 }
@@ -822,42 +713,20 @@ void DesktopPlayer::replayInputs(int step) {
 // control strip's right third (0 < y < 200, x > 2w/3) and the pause corner the square 0 < x < 100
 // at the top left, in design points.
 void DesktopPlayer::pressButton(PlayerButton button, bool down) {
-    engine::Events& events = engine::Director::instance().events();
     const engine::Size design = engine::View::shared().designSize();
     const engine::Vec2 at = button == PlayerButton::Jump ? engine::Vec2{design.width * 5.0f / 6.0f, 100.0f}
                                                          : engine::Vec2{50.0f, design.height - 50.0f};
     const engine::Vec2 pixels = engine::View::shared().designToPixel(at);
-    if (down && !buttonDown_) {
-        buttonDown_ = true;
-        events.touchBegan(kButtonTouch, pixels);
-    } else if (!down && buttonDown_) {
-        buttonDown_ = false;
-        events.touchEnded(kButtonTouch, pixels);
-    }
-}
-
-// The view follows the window's new size, and the design height is chosen again from its shape
-// exactly as the launch chose it.
-void DesktopPlayer::refit() {
-    SDL_Renderer* renderer = window_ != nullptr ? SDL_GetRenderer(window_) : nullptr;
-    int w = 0;
-    int h = 0;
-    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        return;
-    }
-    engine::View& view = engine::View::shared();
-    const auto width = static_cast<float>(w);
-    const auto height = static_cast<float>(h);
-    view.setFrameSize({width, height});
-    view.setDesignResolution(view.designSize().width, AppDelegate::designHeightFor(width, height));
+    loop_->apply({down ? RunLoop::Input::Kind::Press : RunLoop::Input::Kind::Release, kButtonTouch, pixels});
 }
 
 void DesktopPlayer::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_Window* window = loop_->window();
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "coincascade: cannot switch fullscreen: %s\n", SDL_GetError());
     }
-    refit();
+    loop_->refit();
 }
 
 // The game's own icon from the game data.
@@ -869,61 +738,36 @@ void DesktopPlayer::setWindowIcon() {
         std::fprintf(stderr, "coincascade: no window icon (%s from the game data)\n", kIconName);
         return;
     }
-    SDL_SetWindowIcon(window_, icon);
+    SDL_SetWindowIcon(loop_->window(), icon);
     SDL_FreeSurface(icon);
 }
 
-// Minimising also takes the focus away, and restoring gives it back: the flag makes each move
-// to the background and back one call of the app's hook.
-void DesktopPlayer::setBackground(bool background) {
-    if (background == background_) {
-        return;
-    }
-    background_ = background;
-    if (touchDown_) {
-        engine::Director::instance().events().touchCancelled(0, {});
-        touchDown_ = false;
-    }
-    if (buttonDown_) {
-        engine::Director::instance().events().touchCancelled(kButtonTouch, {});
-        buttonDown_ = false;
-    }
-    // Back from the background, steps fall due from now on, not for the time spent away.
-    pacerStarted_ = false;
-    AppDelegate* app = AppDelegate::instance();
-    if (background) {
-        app->applicationDidEnterBackground();
-    } else {
-        app->applicationWillEnterForeground();
-    }
-}
-
 // The phone lies flat (z = -1 g) and the arrow keys tip it to the left or right by a whole g.
-void DesktopPlayer::sendTilt() {
+engine::Acceleration DesktopPlayer::tilt() {
     engine::Acceleration reading;
     reading.x = replay_ ? replayTilt_
                         : std::clamp((right_ ? 1.0 : 0.0) - (left_ ? 1.0 : 0.0) + pads_.tilt(), -1.0, 1.0);
     // Recorded as it changes, for the step under way.
     if (recording_ && reading.x != recordedTilt_) {
         recordedTilt_ = reading.x;
-        recording_->inputs.emplace_back(steps_ - 1,
+        recording_->inputs.emplace_back(loop_->steps() - 1,
                                         PlayerInput{PlayerInput::Kind::Tilt, true, {}, reading.x});
     }
     reading.z = -1.0;
-    reading.timestamp = seconds_;
-    engine::Director::instance().events().accelerate(reading);
+    return reading;
 }
 
 bool DesktopPlayer::finish() {
     bool ok = true;
     if (!options_.screenshot.empty()) {
-        ok = renderer_->savePng(options_.screenshot);
+        ok = loop_->renderer()->savePng(options_.screenshot);
     }
+    const int steps = loop_->steps();
     if (recording_) {
-        recording_->steps = steps_;
+        recording_->steps = steps;
         std::string error;
         if (recording_->save(options_.record, error)) {
-            std::printf("record: %d steps and %zu inputs in %s\n", steps_, recording_->inputs.size(),
+            std::printf("record: %d steps and %zu inputs in %s\n", steps, recording_->inputs.size(),
                         options_.record.c_str());
         } else {
             std::fprintf(stderr, "coincascade: %s\n", error.c_str());
@@ -944,13 +788,13 @@ void DesktopPlayer::printSummary() const {
         }
     }
     std::printf("summary: %d frames (%.3f s), screen %s, frame %.0fx%.0f px, design %.0fx%.0f points\n",
-                frames_, seconds_, screen.c_str(), engine::View::shared().frameSize().width,
+                loop_->frames(), loop_->seconds(), screen.c_str(), engine::View::shared().frameSize().width,
                 engine::View::shared().frameSize().height, engine::View::shared().designSize().width,
                 engine::View::shared().designSize().height);
-    if (renderer_ != nullptr) {
-        std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n",
-                    renderer_->framesDrawn(), renderer_->framesSkipped());
-        const engine::SdlRenderer::Overdraw overdraw = renderer_->lastOverdraw();
+    if (const engine::SdlRenderer* renderer = loop_->renderer()) {
+        std::printf("summary: %zu frames drawn, %zu unchanged and not drawn again\n", renderer->framesDrawn(),
+                    renderer->framesSkipped());
+        const engine::SdlRenderer::Overdraw overdraw = renderer->lastOverdraw();
         std::printf("summary: overdraw %.2f (the last drawn frame's quads over its pixels; %.2f asked before "
                     "hidden quads were left out)\n",
                     overdraw.drawn, overdraw.asked);

@@ -6,7 +6,7 @@
 #include "desktop/GamePads.h"
 #include "desktop/Recording.h"
 #include "desktop/UrlOpener.h"
-#include "engine/core/FramePacer.h"
+#include "engine/core/AccelerationListener.h"
 #include "puzzle/Bot.h"
 #include "puzzle/RoundWatch.h"
 
@@ -16,23 +16,21 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class SdlRenderer;
-}
+class RunLoop;
 
-/// The desktop player: the app in a phone-shaped window, or headless for a fixed number of frames.
+/// The desktop player: the app in a phone-shaped window, or headless for a fixed number of frames,
+/// as a shell over the application's run loop (RunLoop), which the phone runs as it is.
 ///
-/// `start()` sets the engine up the way the phone's platform layer would (game data, the settings
-/// store, language, clock and random source, audio, the desktop host, the view's frame size) and
-/// launches the application object. `run()` then drives the frame loop:
-/// - in a window: the left mouse button is touch 0; Escape and Backspace the back key; the arrow
-///   keys tilt the accelerometer's x (-1 g / +1 g while held); Space presses the action stage's
-///   jump zone and P a round's pause corner (as touch 1); F11 switches fullscreen; game
-///   controllers (GamePads) do the same with the stick, the d-pad, A, B and Start; minimising or
-///   losing focus and coming back are the app's background and foreground. The window can be
-///   resized: the view is fitted again and the design height chosen again as at launch. The game
-///   steps at the app's frame interval whatever the display's rate (FramePacer), drawing the last
-///   step of each pass;
+/// `start()` starts the loop the desktop's way (game data found from the command line or the
+/// executable, the settings store in the desktop's data folder, language, clock and random source,
+/// the desktop host, the view's frame size) and launches the application object. `run()` then
+/// runs the loop; around it the player adds, through the loop's hooks:
+/// - in a window: Escape and Backspace as the back key; the arrow keys tilt the accelerometer's x
+///   (-1 g / +1 g while held); Space presses the action stage's jump zone and P a round's pause
+///   corner (as touch 1); F11 switches fullscreen; game controllers (GamePads) do the same with
+///   the stick, the d-pad, A, B and Start; minimising or losing focus and coming back are the
+///   app's background and foreground; the wheel scrolls. The loop itself makes the left mouse
+///   button touch 0, refits the view when the window is resized and paces the steps;
 /// - headless: exactly one frame interval (1/60 s) per frame.
 /// The command line's scripted input (taps, swipes, back key, ads) runs in both, by step number.
 /// Clicks on the host's placeholders go to the host, never to the game.
@@ -59,10 +57,10 @@ public:
     /// then at the frame interval, drawing only the last. Returns the steps run.
     int runDueSteps(double now);
     /// Frames the game has stepped.
-    int frames() const { return frames_; }
+    int frames() const;
     const DesktopHost& host() const { return *host_; }
     /// The window (null headless).
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const;
     const GamePads& pads() const { return pads_; }
 
     /// The settings store folder a player uses when none is given: $XDG_DATA_HOME/coincascade, or
@@ -80,67 +78,52 @@ public:
 private:
     bool setUpResources();
     bool setUpWindow();
+    void setUpHooks();
+    bool takeEvent(const SDL_Event& event);
     void launch();
     // The screen the command line opens directly, or "" for the app's own launch.
     std::string directScene() const;
     // Starts decoding the startup screen's picture on a worker when the app's own launch opens it.
     void prefetchFirstPicture() const;
-    int runHeadless();
-    int runWindow();
     void scriptedInput(int frame);
     void askForAd(const std::string& kind);
     void pressAt(engine::Vec2 pixels);
     void moveTo(engine::Vec2 pixels);
     void releaseAt(engine::Vec2 pixels);
-    void setBackground(bool background);
     void pressButton(PlayerButton button, bool down);
     void apply(const PlayerInput& input);
     void replayInputs(int step);
     bool setUpStore(const std::string& dataDir);
     int stepLimit() const;
-    void refit();
     void toggleFullscreen();
     void setWindowIcon();
     bool done() const;
-    void sendTilt();
+    engine::Acceleration tilt();
     bool finish();
     void checkScreens();
     void printSummary() const;
 
     PlayerOptions options_;
     UrlOpener opener_;
+    std::unique_ptr<RunLoop> loop_;
     std::unique_ptr<DesktopHost> host_;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<DesktopOverlay> overlay_;
     std::unique_ptr<Bot> bot_;
     RoundWatch roundWatch_;
-    SDL_Window* window_ = nullptr;
     std::string storePath_;
     /// The game data folder in use.
     std::string dataFolder_;
     /// The headless run's own data folder, removed at the end (empty: none).
     std::string temporaryDataDir_;
-    /// Steps run (also in the background), the clock of the scripted input.
-    int steps_ = 0;
-    int frames_ = 0;
-    double seconds_ = 0.0;
-    double clockCarry_ = 0.0;
-    bool touchDown_ = false;
-    bool overlayHeld_ = false;
-    bool buttonDown_ = false;
     std::optional<Recording> replay_;
     std::size_t nextReplayInput_ = 0;
     double replayTilt_ = 0.0;
     /// The run being recorded (--record), and the tilt it last recorded.
     std::optional<Recording> recording_;
     double recordedTilt_ = 0.0;
-    bool background_ = false;
-    engine::FramePacer pacer_{1.0 / 60.0};
-    bool pacerStarted_ = false;
     GamePads pads_;
     bool left_ = false;
     bool right_ = false;
     std::uint32_t failedScenesSeen_ = 0;
     bool dataError_ = false; // a screen could not be built from the game data
-    bool quit_ = false;
 };
