@@ -5,6 +5,8 @@
 # catch a header included the wrong way; this scan does.
 #   cmake -DROOT=<tree> -P LayerIncludes.cmake     (exit 1 and one line per wrong include)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Scan.cmake)
+
 # The layer's rank of a path inside the tree, or -1 when the path is in no layer.
 function(layer_rank path out)
     set(rank -1)
@@ -29,12 +31,7 @@ endfunction()
 function(wrong_way_includes root out_var)
     set(names engine bridge services game app desktop)
     set(problems "")
-    file(GLOB_RECURSE sources RELATIVE ${root}
-         ${root}/engine/*.h ${root}/engine/*.cpp ${root}/app/*.h ${root}/app/*.cpp
-         ${root}/services/*.h ${root}/services/*.cpp ${root}/screens/*.h ${root}/screens/*.cpp
-         ${root}/puzzle/*.h ${root}/puzzle/*.cpp ${root}/action/*.h ${root}/action/*.cpp
-         ${root}/desktop/*.h ${root}/desktop/*.cpp)
-    list(SORT sources)
+    game_sources(${root} sources)
     foreach(source IN LISTS sources)
         layer_rank(${source} own)
         list(GET names ${own} own_name)
@@ -60,9 +57,5 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     wrong_way_includes(${ROOT} problems)
-    if(problems)
-        list(JOIN problems "\n" text)
-        message("${text}")
-        message(FATAL_ERROR "wrong-way includes in ${ROOT}")
-    endif()
+    finish_scan("${problems}" "wrong-way includes in ${ROOT}")
 endif()

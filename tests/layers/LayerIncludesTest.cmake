@@ -58,17 +58,9 @@ file(REMOVE_RECURSE ${tree})
 file(WRITE ${tree}/puzzle/GameLayer.h "#pragma once\n")
 file(WRITE ${tree}/engine/core/Clock.cpp "#include \"engine/core/Clock.h\"\n\n  #  include \"puzzle/GameLayer.h\" // no\n")
 file(WRITE ${tree}/desktop/main.cpp "#include \"puzzle/GameLayer.h\"\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${CMAKE_CURRENT_LIST_DIR}/LayerIncludes.cmake
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(status EQUAL 0)
-    list(APPEND failures "the scan passed a tree with a wrong-way include")
-endif()
-if(NOT err MATCHES "engine/core/Clock.cpp: the engine layer includes \"puzzle/GameLayer.h\" of the game layer")
-    list(APPEND failures "the scan did not name the wrong include:\n${err}")
-endif()
-if(err MATCHES "desktop/main.cpp")
-    list(APPEND failures "the scan reported a good include:\n${err}")
-endif()
+check_scan_program(${CMAKE_CURRENT_LIST_DIR}/LayerIncludes.cmake ${tree}
+                   "engine/core/Clock.cpp: the engine layer includes \"puzzle/GameLayer.h\" of the game layer"
+                   "desktop/main.cpp" failures)
 
 if(failures)
     list(JOIN failures "\n" text)
