@@ -380,6 +380,12 @@ void RunLoop::handle(const SDL_Event& event) {
             reading_.z = -event.sensor.data[2] / SDL_STANDARD_GRAVITY;
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+        renderer_->targetsReset();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        renderer_->deviceReset();
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:

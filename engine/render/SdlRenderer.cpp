@@ -25,9 +25,11 @@ namespace {
 class SdlTextureHandle : public Texture::Handle {
 public:
     SdlTextureHandle(std::shared_ptr<SdlRenderer::Context> owner, SDL_Texture* texture)
-        : owner_(std::move(owner)), texture_(texture) {}
+        : owner_(std::move(owner)), texture_(texture) {
+        owner_->textures.insert(texture_);
+    }
     ~SdlTextureHandle() override {
-        if (owner_->renderer) {
+        if (owner_->renderer && owner_->textures.erase(texture_) != 0) {
             DriverAllocations paused;
             SDL_DestroyTexture(texture_);
         }
@@ -237,6 +239,32 @@ bool SdlRenderer::ensureFrameTexture() {
     return frame_ != nullptr;
 }
 
+void SdlRenderer::targetsReset() {
+    memory_.forget();
+    captureValid_ = false;
+}
+
+void SdlRenderer::deviceReset() {
+    DriverAllocations paused;
+    // The old textures go before any new one is made, so that a stale name freed in the new
+    // context cannot take a fresh texture with it. Their handles, still held by the textures, are
+    // left pointing at a context of their own that no longer frees anything: each texture is
+    // uploaded again on its next draw.
+    for (SDL_Texture* texture : context_->textures) {
+        SDL_DestroyTexture(texture);
+    }
+    context_->textures.clear();
+    context_->renderer = nullptr;
+    context_ = std::make_shared<Context>();
+    context_->renderer = renderer_;
+    if (frame_) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    texelForPixel_.clear();
+    targetsReset();
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
     if (handle && handle->owner() == context_.get()) {
@@ -300,7 +328,8 @@ void SdlRenderer::render(const DrawList& whole) {
     lastDrawn_ = true;
     const double framePixels = static_cast<double>(frameW_) * frameH_;
     const double pixelsPerPoint = static_cast<double>(view.scale()) * view.scale();
-    overdraw_ = {whole.quadArea() * pixelsPerPoint / framePixels, list.quadArea() * pixelsPerPoint / framePixels};
+    overdraw_ = {whole.quadArea() * pixelsPerPoint / framePixels,
+                 list.quadArea() * pixelsPerPoint / framePixels};
     captureValid_ = false;
 
     SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -112,7 +113,18 @@ public:
     /// The SDL side of the renderer as texture handles see it; cleared when the renderer dies.
     struct Context {
         SDL_Renderer* renderer = nullptr;
+        /// Every texture handle's SDL texture still alive, so a lost device can free them all.
+        std::unordered_set<SDL_Texture*> textures;
     };
+
+    /// The render targets lost their contents (SDL_RENDER_TARGETS_RESET): the next frame is drawn
+    /// whole, whatever it holds.
+    void targetsReset();
+    /// The device lost every texture (SDL_RENDER_DEVICE_RESET, as a phone's GL context is lost in
+    /// the background): each texture's GPU copy is made again from its pixels when next drawn
+    /// (decoded again from its file's bytes where they were freed), the frame texture is made
+    /// anew and the next frame is drawn whole. The picture stays the same.
+    void deviceReset();
 
 private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headless, bool ownsWindow);
