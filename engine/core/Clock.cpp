@@ -1,6 +1,7 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
+#include <limits>
 #include <optional>
 
 namespace engine {
@@ -26,7 +27,12 @@ void Clock::set(std::int64_t secondsSince1970) {
 
 void Clock::advance(std::int64_t seconds) {
     if (frozen()) {
-        *frozen() += seconds;
+        std::int64_t moved = 0;
+        if (__builtin_add_overflow(*frozen(), seconds, &moved)) {
+            moved = seconds > 0 ? std::numeric_limits<std::int64_t>::max()
+                                : std::numeric_limits<std::int64_t>::min();
+        }
+        *frozen() = moved;
     }
 }
 
