@@ -1,11 +1,14 @@
 #include "desktop/CommandLine.h"
 
 #include "desktop/DesktopHost.h"
+#include "engine/core/Clock.h"
 #include "puzzle/BotCatalogue.h"
 #include "screens/SceneCatalogue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -288,8 +291,8 @@ const Option kOptions[] = {
     {"--time", "T", "set the clock (seconds since 1970; it then moves on one second per\n60 frames)",
      [](PlayerOptions& o, std::string_view v) {
          std::optional<std::int64_t> time = parseNumber<std::int64_t>(v);
-         if (!time || *time < 0) {
-             throw BadValue{"seconds since 1970, >= 0"};
+         if (!time || *time < 0 || *time > engine::Clock::kLatest) {
+             throw BadValue{CommandLine::timeRange()};
          }
          o.time = time;
      }},
@@ -331,6 +334,15 @@ constexpr std::string_view kKeys =
     "  game controller       left stick and d-pad tilt, A jump, B back, Start pause\n"
     "                        (plugged in or out at any time)\n";
 
+// What a recording may carry: only what shapes the game. Everything else (a file or folder to
+// read or write, another recording, help) is the user's own to give, never a recording's.
+constexpr std::string_view kRecordable[] = {
+    "--size",      "--fullscreen", "--lang",   "--scene",     "--mode",     "--items",
+    "--menu-mode", "--score",      "--coins",  "--combo",     "--stage",    "--bot",
+    "--country",   "--platform",   "--remote", "--installed", "--headless", "--frames",
+    "--seed",      "--time",       "--tap",    "--swipe",     "--back",     "--ad",
+};
+
 const Option* find(std::string_view name) {
     for (const Option& option : kOptions) {
         if (option.name == name) {
@@ -347,7 +359,15 @@ std::string badValue(std::string_view name, std::string_view value, const BadVal
 
 } // namespace
 
-CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
+bool CommandLine::recordable(std::string_view name) {
+    return std::find(std::begin(kRecordable), std::end(kRecordable), name) != std::end(kRecordable);
+}
+
+std::string CommandLine::timeRange() {
+    return "seconds since 1970, 0.." + std::to_string(engine::Clock::kLatest);
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, Source source) {
     PlayerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i] == "-h" ? std::string_view("--help") : std::string_view(args[i]);
@@ -362,6 +382,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             return "unknown option \"" + std::string(name) + "\" (see --help)";
         }
         const std::string shown(name);
+        if (source == Source::Recording && !recordable(name)) {
+            return "a recording may carry only what shapes the game, not " + shown;
+        }
         const bool flag = option->value.empty();
         const bool atFrame = option->value.starts_with('@');
         if (atFrame != (separator == '@')) {
@@ -383,7 +406,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         } catch (const BadValue& bad) {
             return badValue(name, value, bad);
         }
-        if (name != "--record") {
+        if (recordable(name)) {
             options.args.emplace_back(arg);
             if (!flag && separator == '\0') {
                 options.args.push_back(args[i]);
@@ -394,6 +417,26 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         return "--record and --replay cannot be used together (see --help)";
     }
     return options;
+}
+
+CommandLine::Result CommandLine::parseReplay(const std::vector<std::string>& recorded,
+                                             const std::vector<std::string>& user) {
+    Result own = parse(recorded, Source::Recording);
+    if (std::holds_alternative<std::string>(own)) {
+        return own;
+    }
+    Result users = parse(user);
+    if (std::holds_alternative<std::string>(users)) {
+        return users;
+    }
+    std::vector<std::string> merged = recorded;
+    merged.insert(merged.end(), user.begin(), user.end());
+    Result result = parse(merged);
+    if (auto* options = std::get_if<PlayerOptions>(&result)) {
+        // The recording's step count ends a replay; only the user's own count may end it sooner.
+        options->frames = std::get<PlayerOptions>(users).frames;
+    }
+    return result;
 }
 
 std::string CommandLine::usage() {

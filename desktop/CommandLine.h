@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -81,7 +82,8 @@ struct PlayerOptions {
 
     bool help = false;
     bool version = false;
-    /// The arguments as given, less --record and its file: what a recording replays.
+    /// The arguments as given that a recording may carry (CommandLine::recordable): what a
+    /// recording replays.
     std::vector<std::string> args;
 };
 
@@ -91,9 +93,24 @@ struct PlayerOptions {
 class CommandLine {
 public:
     using Result = std::variant<PlayerOptions, std::string>;
+    /// Whose arguments these are: the user's own, or a recording's (someone else's, which may
+    /// carry only the options that shape the game).
+    enum class Source { User, Recording };
 
-    /// Parses the arguments after the program name.
-    static Result parse(const std::vector<std::string>& args);
+    /// Parses the arguments after the program name. A recording's arguments naming an option
+    /// that is not `recordable` are refused with a line naming it.
+    static Result parse(const std::vector<std::string>& args, Source source = Source::User);
+    /// The options of a replay: a recording's arguments (refused as parse() refuses them from a
+    /// recording), then the user's own added after them. Where the store lives, what is written
+    /// and how far the replay runs (--frames) are the user's alone to say.
+    static Result parseReplay(const std::vector<std::string>& recorded, const std::vector<std::string>& user);
+    /// Whether a recording may carry the option `name` ("--size"): what shapes the game (size,
+    /// language, scene and its arguments, seed, clock, country, platform, remote values,
+    /// installed apps, bot, frames, scripted input), never a file or folder, --record, --replay,
+    /// --help or --version.
+    static bool recordable(std::string_view name);
+    /// What --time accepts, as its error words it.
+    static std::string timeRange();
     /// The help text: one line per option (continued lines indented), then the keys.
     static std::string usage();
 };

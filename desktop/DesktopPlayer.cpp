@@ -496,9 +496,12 @@ void DesktopPlayer::setUpHooks() {
     hooks.finished = [this] { return done(); };
 }
 
-// A replay ends on the step its recording ended on.
+// A replay ends on the step its recording ended on, or sooner at the user's --frames.
 int DesktopPlayer::stepLimit() const {
-    return replay_ ? replay_->steps : -1;
+    if (!replay_) {
+        return -1;
+    }
+    return options_.frames ? std::min(replay_->steps, *options_.frames) : replay_->steps;
 }
 
 bool DesktopPlayer::done() const {

@@ -35,9 +35,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coincascade: %s\n", error.c_str());
         return 1;
     }
-    std::vector<std::string> merged = recording->args;
-    merged.insert(merged.end(), args.begin(), args.end());
-    CommandLine::Result replayed = CommandLine::parse(merged);
+    if (!recording->complete) {
+        std::fprintf(
+            stderr, "coincascade: %s stops before its end (its player was stopped): replaying its %d steps\n",
+            options.replay.c_str(), recording->steps);
+    }
+    CommandLine::Result replayed = CommandLine::parseReplay(recording->args, args);
     if (const std::string* bad = std::get_if<std::string>(&replayed)) {
         std::fprintf(stderr, "coincascade: the recording's options: %s\n", bad->c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "fuzz/FuzzTargets.h"
 
 #include "desktop/CommandLine.h"
+#include "desktop/Recording.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/audio/RecordingAudio.h"
@@ -229,6 +230,16 @@ void runCommandLine(const std::uint8_t* data, std::size_t size) {
     (void)result;
 }
 
+// A recording someone sent, read as --replay reads it, its options then merged with the user's.
+void runRecording(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    std::optional<Recording> recording = Recording::parse(text(data, size), "fuzz.txt", error);
+    if (recording) {
+        CommandLine::Result options = CommandLine::parseReplay(recording->args, {"--replay", "fuzz.txt"});
+        (void)options;
+    }
+}
+
 // The pictures the game's sheets and maps name, made in memory at their real sizes (and a big
 // one under the names a hand-made file may use), so frames and tiles are really cut from them.
 void addPictures() {
@@ -254,6 +265,7 @@ const std::vector<NamedTarget>& targets() {
         {"tmx", runTmx},   {"tsx", runTsx},     {"remote", runRemote}, {"cmdline", runCommandLine},
         {"picture", runPicture},
         {"sound", runSound},
+        {"recording", runRecording},
     };
     return all;
 }

@@ -19,7 +19,7 @@ struct NamedTarget {
 };
 
 /// Every target: "text", "plist", "sheet", "particles", "tmx", "tsx", "remote", "cmdline",
-/// "picture", "sound".
+/// "picture", "sound", "recording".
 const std::vector<NamedTarget>& targets();
 /// The target called `name`, or null.
 Target find(std::string_view name);

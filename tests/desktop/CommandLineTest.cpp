@@ -117,12 +117,12 @@ TEST(CommandLine, ReadsEveryOption) {
              EXPECT_EQ(o.remote[0], std::make_pair(1, std::string("com.example.next")));
              EXPECT_EQ(o.remote[1], std::make_pair(2, std::string("Next = App")));
          }},
-        {{"--version", "-h", "--fullscreen", "--record", "r.txt", "--tap=1,2@3"},
+        {{"--version", "-h", "--fullscreen", "--record", "r.txt", "--tap=1,2@3", "--data-dir", "d",
+          "--screenshot=s.png", "--size", "320x568"},
          [](const PlayerOptions& o) {
              EXPECT_EQ(o.record, "r.txt");
-             EXPECT_EQ(o.args,
-                       (std::vector<std::string>{"--version", "--help", "--fullscreen", "--tap=1,2@3"}))
-                 << "what a recording replays: everything but --record";
+             EXPECT_EQ(o.args, (std::vector<std::string>{"--fullscreen", "--tap=1,2@3", "--size", "320x568"}))
+                 << "what a recording replays: what shapes the game, no file or folder";
              EXPECT_TRUE(o.fullscreen);
              EXPECT_TRUE(o.version);
              EXPECT_TRUE(o.help);
@@ -161,6 +161,9 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         {{"--frames", "12abc"}, "bad value for --frames: \"12abc\""},
         {{"--seed", "-1"}, "bad value for --seed: \"-1\""},
         {{"--time", "soon"}, "bad value for --time: \"soon\""},
+        {{"--time", "253402300800"},
+         "bad value for --time: \"253402300800\" (expected seconds since 1970, 0..253402300799"},
+        {{"--time", "9223372036854775807"}, "bad value for --time: \"9223372036854775807\""},
         {{"--tap", "10,20"}, "bad value for --tap: \"10,20\""},
         {{"--tap", "10;20@3"}, "bad value for --tap: \"10;20@3\""},
         {{"--tap", "nan,1@3"}, "bad value for --tap: \"nan,1@3\""},
@@ -194,6 +197,50 @@ TEST(CommandLine, BadValuesAreNamedInTheError) {
         EXPECT_NE(error.find("--help"), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
+}
+
+// A recording is someone else's: it may shape the game, never name a file or folder of the
+// user's, play another recording or write one.
+TEST(CommandLine, ARecordingCarriesOnlyWhatShapesTheGame) {
+    const std::string help = CommandLine::usage();
+    std::vector<std::string> refused;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+        const std::size_t end = help.find_first_of(" @", at + 3);
+        const std::string name = help.substr(at + 3, end - at - 3);
+        if (!CommandLine::recordable(name)) {
+            refused.push_back(name);
+        }
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"--data-dir", "--resources", "--screenshot", "--record",
+                                                 "--replay", "--version", "--help"}))
+        << "a new option must be judged: does it shape the game, or name something of the user's?";
+
+    const BadCase cases[] = {
+        {{"--data-dir", "/home/someone/.local/share/coincascade"}, "--data-dir"},
+        {{"--size", "320x568", "--data-dir=/tmp/x"}, "--data-dir"},
+        {{"--screenshot", "/home/someone/.bashrc"}, "--screenshot"},
+        {{"--resources", "/tmp"}, "--resources"},
+        {{"--record", "again.txt"}, "--record"},
+        {{"--replay", "other.txt"}, "--replay"},
+        {{"--help"}, "--help"},
+    };
+    for (const BadCase& c : cases) {
+        const std::string error =
+            std::get<std::string>(CommandLine::parse(c.args, CommandLine::Source::Recording));
+        EXPECT_EQ(error, std::string("a recording may carry only what shapes the game, not ") + c.message);
+    }
+    // The same options are the user's own to give with a replay.
+    const PlayerOptions own = std::get<PlayerOptions>(CommandLine::parseReplay(
+        {"--headless", "--frames", "30", "--seed", "4"},
+        {"--replay", "r.txt", "--data-dir", "d", "--screenshot", "s.png", "--seed", "5"}));
+    EXPECT_EQ(own.dataDir, "d");
+    EXPECT_EQ(own.screenshot, "s.png");
+    EXPECT_EQ(own.seed, 5u) << "the user's options come after the recording's";
+    EXPECT_FALSE(own.frames) << "only the user's --frames bounds a replay";
+    EXPECT_EQ(std::get<PlayerOptions>(CommandLine::parseReplay({"--frames", "30"}, {"--frames", "9"})).frames,
+              9);
+    EXPECT_EQ(std::get<std::string>(CommandLine::parseReplay({"--screenshot", "x.png"}, {})),
+              "a recording may carry only what shapes the game, not --screenshot");
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnceAndTheKeys) {

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
     Recording r;
-    r.args = {"--headless", "--tap", "1,2@3", "a\\b\nc", ""};
+    r.args = {"--headless", "--tap", "1,2@3", "--remote", "2=a\\b\nc\\n"};
     r.seed = 4294967295u;
     r.time = 1700000000;
     r.store = std::vector<std::uint8_t>{0x00, 0xff, 0x10};
@@ -89,8 +89,22 @@ TEST_F(RecordingTest, ABadFileIsNamedWithItsLine) {
         {"coincascade recording 1\ninput 3 fly 1\nend\n", "line 2: a bad input"},
         {"coincascade recording 1\ninput 3 press 1\nend\n", "line 2: a bad input"},
         {"coincascade recording 1\narg a\\x\nend\n", "line 2: a bad escape"},
-        {"coincascade recording 1\nsteps 4\n", "ends early"},
         {"coincascade recording 1\nend\nsteps 4\n", "line 3: text after \"end\""},
+        // What a recording may not carry, planted as someone sending one would.
+        {"coincascade recording 1\narg --data-dir\narg /home/someone/save\nend\n",
+         "bad.txt: a recording may carry only what shapes the game, not --data-dir"},
+        {"coincascade recording 1\narg --headless\narg --screenshot=/home/someone/.profile\nend\n",
+         "not --screenshot"},
+        {"coincascade recording 1\narg --resources\narg /tmp\nend\n", "not --resources"},
+        {"coincascade recording 1\narg --record\narg again.txt\nend\n", "not --record"},
+        {"coincascade recording 1\narg --replay\narg bad.txt\nend\n", "not --replay"},
+        {"coincascade recording 1\ntime 9223372036854775807\nend\n",
+         "line 2: a clock out of range (expected seconds since 1970, 0..253402300799)"},
+        {"coincascade recording 1\ntime -1\nend\n", "line 2: a clock out of range"},
+        {"coincascade recording 1\narg --time\narg 9223372036854775807\nend\n", "bad value for --time"},
+        {"coincascade recording 1\nsteps 5184001\nend\n",
+         "line 2: more steps than a recording may hold (5184000"},
+        {"coincascade recording 1\nsteps 99999999999\nend\n", "line 2: a bad step count"},
     };
     const fs::path path = dir_ / "bad.txt";
     for (const auto& [text, message] : cases) {
@@ -102,6 +116,27 @@ TEST_F(RecordingTest, ABadFileIsNamedWithItsLine) {
     std::string error;
     EXPECT_FALSE(Recording::load((dir_ / "missing.txt").string(), error));
     EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+
+    // Measured before it is read.
+    const fs::path big = dir_ / "big.txt";
+    std::ofstream(big, std::ios::binary) << "coincascade recording 1\n";
+    fs::resize_file(big, Recording::kMaxBytes + 1);
+    EXPECT_FALSE(Recording::load(big.string(), error));
+    EXPECT_EQ(error, big.string() + " is 67108865 bytes, more than a recording may be (64 MiB)");
+}
+
+// A recording its player never finished (killed, crashed) is read up to its last whole line.
+TEST_F(RecordingTest, ARecordingCutShortReadsToItsLastWholeLine) {
+    const std::string head = "coincascade recording 1\narg --headless\nseed 3\ntime 5\nstore none\n"
+                             "store-wal none\nsteps 0000000042\ninput 7 back 1\n";
+    for (const std::string& text : {head, head + "input 9 pre", head + "input 9 press 1 2\nend\n"}) {
+        std::string error;
+        std::optional<Recording> r = Recording::parse(text, "cut.txt", error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->steps, 42);
+        EXPECT_EQ(r->complete, text.ends_with("end\n"));
+        EXPECT_EQ(r->inputs.size(), text.ends_with("end\n") ? 2u : 1u);
+    }
 }
 
 // A run played by hand (mouse, arrow key, back key) over a store from an earlier session,
@@ -144,16 +179,14 @@ TEST_F(RecordingTest, ALiveRunReplaysToTheSameScreenshotAndStore) {
     EXPECT_EQ(recording->inputs.size(), 7u) << "press, move, release, tilt on and off, back down and up";
     ASSERT_TRUE(recording->store) << "the store the run started from";
 
-    std::vector<std::string> args = recording->args;
-    for (const std::string& more :
-         {std::string("--replay"), record, std::string("--data-dir"), (dir_ / "replayed").string(),
-          std::string("--screenshot"), (dir_ / "b.png").string()}) {
-        args.push_back(more);
-    }
+    CommandLine::Result replayed = CommandLine::parseReplay(
+        recording->args, {"--replay", record, "--data-dir", (dir_ / "replayed").string(), "--screenshot",
+                          (dir_ / "b.png").string()});
+    ASSERT_TRUE(std::holds_alternative<PlayerOptions>(replayed)) << std::get<std::string>(replayed);
     const std::uint32_t seed = recording->seed;
     const std::int64_t time = recording->time;
     {
-        DesktopPlayer player(options(args), std::move(*recording));
+        DesktopPlayer player(std::get<PlayerOptions>(std::move(replayed)), std::move(*recording));
         ASSERT_TRUE(player.start());
         EXPECT_EQ(player.run(), 0);
     }
