@@ -3,6 +3,7 @@
 #include "desktop/UrlOpener.h"
 #include "engine/core/View.h"
 #include "services/Helper.h"
+#include "services/LocalizedString.h"
 
 #include <SDL.h>
 
@@ -269,7 +270,7 @@ engine::Rect DesktopHost::rectangleRect() const {
 std::vector<std::string> DesktopHost::leaderboardLines() const {
     std::vector<std::string> lines;
     for (const auto& [mode, score] : best_) {
-        lines.push_back("Mode " + std::to_string(mode) + ": " + withThousands(score));
+        lines.push_back(std::string(Helper::getModeName(mode)) + ": " + withThousands(score));
     }
     return lines;
 }
@@ -281,6 +282,8 @@ void DesktopHost::openLink(const std::string& what, const std::string& url) {
         say(what + ": opened " + url + " with " + opener_.program());
     } else {
         say(what + ": could not open " + url);
+        toast_ = LocalizedString("desk_link_failed", "リンクを開けませんでした");
+        toastSeconds_ = 0.0;
     }
 }
 
@@ -476,9 +479,13 @@ HostResult DesktopHost::copyText(const std::vector<HostArg>& args) {
 HostResult DesktopHost::commonShare(const std::vector<HostArg>& args) {
     const HostText shared = text(args, 0);
     const HostText image = text(args, 1);
-    // The desktop has no share sheet: the text goes to the terminal, where it can be copied.
+    // The desktop has no share sheet: the text goes to the clipboard, to be pasted where the
+    // player shares, and to the terminal.
+    const bool onClipboard = shared && SDL_SetClipboardText(shared->c_str()) == 0;
     say("share " + shown(shared) + (image ? " with image " + *image : std::string()));
-    toast_ = "Shared (see the terminal)";
+    toast_ = onClipboard
+                 ? LocalizedString("desk_share_copied", "シェアする文をクリップボードにコピーしました")
+                 : LocalizedString("desk_share_printed", "シェアする文はターミナルに表示しました");
     toastSeconds_ = 0.0;
     return none();
 }

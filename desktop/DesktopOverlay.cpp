@@ -3,6 +3,7 @@
 #include "desktop/DesktopHost.h"
 #include "engine/core/View.h"
 #include "services/Helper.h"
+#include "services/LocalizedString.h"
 
 #include <cmath>
 #include <string>
@@ -31,6 +32,12 @@ engine::Label& labelIn(engine::Label*& slot, engine::Node& parent, const char* t
         slot = adopt(parent, std::move(label));
     }
     return *slot;
+}
+
+// `format` with its one "%s" replaced by `value`.
+std::string filled(std::string format, const std::string& value) {
+    const std::size_t at = format.find("%s");
+    return at == std::string::npos ? format : format.replace(at, 2, value);
 }
 
 constexpr engine::Color3 kTitleColour{30, 30, 40};
@@ -90,13 +97,16 @@ void DesktopOverlay::layout() {
     banner_->setVisible(host_.isBannerShown());
     place(*banner_, host_.bannerRect());
     if (host_.isBannerShown()) {
-        centre(labelIn(bannerLabel_, *banner_, "Ad banner", kTextSize), *banner_);
+        centre(labelIn(bannerLabel_, *banner_, LocalizedString("desk_ad_banner", "広告バナー"), kTextSize),
+               *banner_);
     }
 
     rectangle_->setVisible(host_.isRectangleShown());
     place(*rectangle_, host_.rectangleRect());
     if (host_.isRectangleShown()) {
-        centre(labelIn(rectangleLabel_, *rectangle_, "Ad rectangle", kTextSize), *rectangle_);
+        centre(labelIn(rectangleLabel_, *rectangle_,
+                       LocalizedString("desk_ad_rectangle", "広告（レクタングル）"), kTextSize),
+               *rectangle_);
     }
 
     // The dimmer covers the whole design area; it is laid over the bars as well, though the
@@ -117,9 +127,11 @@ void DesktopOverlay::layout() {
     engine::Label& toastLabel = labelIn(toastLabel_, *toast_, "", kTextSize);
     toastLabel.setString(host_.toast());
     const engine::Size text = toastLabel.getContentSize();
-    const float above = host_.isBannerShown() ? host_.bannerRect().maxY() : 0.0f;
-    place(*toast_, {(design.width - text.width) * 0.5f - 24.0f, above + 60.0f, text.width + 48.0f,
-                    text.height + 24.0f});
+    // Under the header band, where the screens keep their titles rather than their buttons (near
+    // the foot it covered the share screen's Back button).
+    const float height = text.height + 24.0f;
+    place(*toast_, {(design.width - text.width) * 0.5f - 24.0f,
+                    design.height - Helper::getHeaderH() - 20.0f - height, text.width + 48.0f, height});
     centre(toastLabel, *toast_);
 }
 
@@ -134,18 +146,19 @@ void DesktopOverlay::updatePanel() {
     labelIn(panelBody_, *panel_, "", kTextSize, kBodyColour);
     switch (*modal) {
     case DesktopHost::Modal::Interstitial:
-        panelTitle_->setString("Interstitial ad");
+        panelTitle_->setString(LocalizedString("desk_interstitial", "全画面広告"));
         if (host_.isHeadless()) {
-            panelBody_->setString("Closes in " + secondsLeft(DesktopHost::kHeadlessCloseSeconds, seconds) +
-                                  " s");
+            panelBody_->setString(filled(LocalizedString("desk_closes_in", "あと %s 秒で閉じます"),
+                                         secondsLeft(DesktopHost::kHeadlessCloseSeconds, seconds)));
         } else {
-            panelBody_->setString("Click to close");
+            panelBody_->setString(LocalizedString("desk_click_to_close", "クリックで閉じます"));
         }
         break;
     case DesktopHost::Modal::RewardVideo: {
-        panelTitle_->setString("Reward video");
-        panelBody_->setString(secondsLeft(DesktopHost::kRewardVideoSeconds, seconds) +
-                              " s left\nA click skips it (no reward)");
+        panelTitle_->setString(LocalizedString("desk_reward_video", "リワード動画"));
+        panelBody_->setString(
+            filled(LocalizedString("desk_reward_left", "のこり %s 秒\nクリックで飛ばせます"),
+                   secondsLeft(DesktopHost::kRewardVideoSeconds, seconds)));
         const float share = static_cast<float>(seconds / DesktopHost::kRewardVideoSeconds);
         const float full = panel_->getContentSize().width - 2.0f * kPanelMargin;
         progress_->setVisible(true);
@@ -158,8 +171,11 @@ void DesktopOverlay::updatePanel() {
         for (const std::string& line : host_.leaderboardLines()) {
             body += line + "\n";
         }
-        panelTitle_->setString("Leaderboard");
-        panelBody_->setString((body.empty() ? std::string("No scores yet\n") : body) + "\nClick to close");
+        panelTitle_->setString(LocalizedString("desk_leaderboard", "ランキング"));
+        panelBody_->setString(
+            (body.empty() ? std::string(LocalizedString("desk_no_scores", "まだ記録がありません")) + "\n"
+                          : body) +
+            "\n" + LocalizedString("desk_click_to_close", "クリックで閉じます"));
         break;
     }
     }

@@ -32,6 +32,7 @@ public:
     engine::Label* bannerLabel() const { return bannerLabel_; }
     engine::Label* panelTitle() const { return panelTitle_; }
     engine::Label* panelBody() const { return panelBody_; }
+    engine::Label* toastLabel() const { return toastLabel_; }
 
 private:
     void layout();

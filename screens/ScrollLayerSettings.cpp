@@ -142,7 +142,8 @@ void ScrollLayer::showPrivacyPolicy(engine::Node* /*sender*/) {
 
 void ScrollLayer::sendBugReport(engine::Node* /*sender*/) {
     Helper::playButton();
-    const char* platform = engine::Device::platform() == "android" ? "Android" : "iOS";
+    // The system it really runs on: a report from a desktop player is not a phone's.
+    const std::string platform = engine::Device::systemName();
     const std::string subject = std::string(LocalizedString("app_name", "アプリ名")) + " - " + platform +
                                 " - " + LocalizedString("bug_report", "不具合報告");
     const std::string version = orEmpty(AppPlatform::getAppVersion());

@@ -9,6 +9,7 @@
 #include "services/LocalizedString.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -38,11 +39,24 @@ class StoreNoticeLayer : public engine::Layer {
 public:
     StoreNoticeLayer() : modals_(*this) {}
     bool open(Status status) {
-        setName("StoreNotice");
-        return modals_.open(ModalLayer::create(kNoticeKind, LocalizedString("Save_Failed", "保存できません"),
-                                               messageFor(status), {"OK"}));
+        return open(LocalizedString("Save_Failed", "保存できません"), messageFor(status));
+    }
+    // The saved file could not be read: the game starts over, and the file is kept at `keptAt`.
+    bool openKeptAside(const std::string& keptAt) {
+        const std::string text =
+            std::string(LocalizedString("Save_Unreadable_Kept",
+                                        "セーブデータを読めなかったので別の名前で残しました")) +
+            "\n" + keptAt;
+        return open(LocalizedString("Save_Unreadable", "セーブデータを読めません"), text.c_str());
     }
 
+private:
+    bool open(const char* title, const char* text) {
+        setName("StoreNotice");
+        return modals_.open(ModalLayer::create(kNoticeKind, title, text, {"OK"}));
+    }
+
+public:
 private:
     ModalOwner modals_;
 };
@@ -51,6 +65,7 @@ private:
 struct Told {
     std::uint64_t store = 0;
     std::uint32_t faults = 0;
+    bool keptAside = false;
 };
 
 Told& told() {
@@ -73,7 +88,9 @@ bool StoreNotice::check() {
     if (store.status() != Status::Ok) {
         store.retry();
     }
-    if (store.status() == Status::Ok || store.faultCount() == told().faults) {
+    const bool keptAside = !store.movedAsidePath().empty() && !told().keptAside;
+    const bool failing = store.status() != Status::Ok && store.faultCount() != told().faults;
+    if (!keptAside && !failing) {
         return false;
     }
     engine::Director& director = engine::Director::instance();
@@ -83,10 +100,14 @@ bool StoreNotice::check() {
         return false;
     }
     engine::Ref<StoreNoticeLayer> notice = engine::makeRef<StoreNoticeLayer>();
-    if (!notice->open(store.status())) {
+    if (keptAside ? !notice->openKeptAside(store.movedAsidePath()) : !notice->open(store.status())) {
         return false;
     }
     scene->addChild(notice, kNoticeZ);
-    told().faults = store.faultCount();
+    if (keptAside) {
+        told().keptAside = true;
+    } else {
+        told().faults = store.faultCount();
+    }
     return true;
 }

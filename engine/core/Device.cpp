@@ -1,5 +1,7 @@
 #include "engine/core/Device.h"
 
+#include <SDL_platform.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -12,6 +14,11 @@ std::optional<std::string>& chosen() {
 }
 
 std::string& chosenPlatform() {
+    static std::string name;
+    return name;
+}
+
+std::string& chosenSystem() {
     static std::string name;
     return name;
 }
@@ -42,6 +49,14 @@ std::string Device::platform() {
 
 void Device::setPlatform(std::string name) {
     chosenPlatform() = std::move(name);
+}
+
+std::string Device::systemName() {
+    return chosenSystem().empty() ? SDL_GetPlatform() : chosenSystem();
+}
+
+void Device::setSystemName(std::string name) {
+    chosenSystem() = std::move(name);
 }
 
 } // namespace engine

@@ -20,6 +20,13 @@ public:
     static bool isAndroid() { return platform() == kAndroid; }
     /// The name the engine answers when none is set.
     static constexpr const char* kAndroid = "android";
+
+    /// The operating system the program really runs on, as its users name it ("Android",
+    /// "Linux", "Windows", "iOS", ...: SDL's name for it), whichever platform's branches the game
+    /// follows: a desktop player following the Android branches still runs on Linux.
+    static std::string systemName();
+    /// Sets the system's name (tests); an empty name restores the real one.
+    static void setSystemName(std::string name);
 };
 
 } // namespace engine

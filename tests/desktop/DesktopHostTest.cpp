@@ -8,7 +8,9 @@
 #include "engine/core/Device.h"
 #include "engine/core/View.h"
 #include "services/Helper.h"
+#include "services/LocalizedString.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +20,21 @@ namespace {
 class RecordingOpener : public UrlOpener {
 public:
     std::vector<std::vector<std::string>> launched;
+    bool works = true;
 
 protected:
     bool launch(const std::vector<std::string>& argv) override {
         launched.push_back(argv);
-        return true;
+        return works;
     }
 };
+
+// The game's texts in `code` ("ja" or "en"), read from the game data.
+void useLanguage(const char* code) {
+    ASSERT_TRUE(engine::test::addGameData());
+    engine::Device::setLanguage(code);
+    LocalizedStringReset();
+}
 
 class DesktopHostTest : public engine::EngineFixture {
 protected:
@@ -37,6 +47,8 @@ protected:
     void TearDown() override {
         Host::setCurrent(nullptr);
         EngineFixture::TearDown();
+        engine::Device::setLanguage("en");
+        LocalizedStringReset();
     }
 
     // Runs `frames` host frames of exactly 1/60 s, as the headless player does.
@@ -272,15 +284,18 @@ TEST_F(DesktopHostTest, RewardVideoPaysOnlyWhenWatchedToItsEnd) {
 }
 
 TEST_F(DesktopHostTest, OverlaysQueueAndTheLeaderboardKeepsEachModesBest) {
+    useLanguage("en");
     DesktopHost& host = makeHost();
     AppPlatform::sendScore(0, 1200);
     AppPlatform::sendScore(0, 900);
     AppPlatform::sendScore(2, 1234567);
-    EXPECT_EQ(host.leaderboardLines(), (std::vector<std::string>{"Mode 0: 1,200", "Mode 2: 1,234,567"}));
+    EXPECT_EQ(host.leaderboardLines(), (std::vector<std::string>{"Match 3: 1,200", "Match 5: 1,234,567"}));
+    useLanguage("ja");
+    EXPECT_EQ(host.leaderboardLines(), (std::vector<std::string>{"3つ消し: 1,200", "5つ消し: 1,234,567"}));
 
     AdControl::showInterstitialAd();
     AppPlatform::showLeaderBoard();
-    EXPECT_EQ(lines.back(), "leaderboard: Mode 0: 1,200; Mode 2: 1,234,567");
+    EXPECT_EQ(lines.back(), "leaderboard: 3つ消し: 1,200; 5つ消し: 1,234,567");
     EXPECT_EQ(*host.modal(), DesktopHost::Modal::Interstitial);
     host.click({0.0f, 0.0f});
     EXPECT_EQ(*host.modal(), DesktopHost::Modal::Leaderboard);
@@ -297,6 +312,29 @@ TEST_F(DesktopHostTest, CopyShowsTheNoticeForAWhile) {
     EXPECT_EQ(host.toast(), "Copied!");
     runFrames(1);
     EXPECT_EQ(host.toast(), "");
+}
+
+// A link the desktop cannot open, and a share with no share sheet, are told in the game's
+// language, as the clipboard's notice is.
+TEST_F(DesktopHostTest, ALinkThatCannotBeOpenedAndAShareAreNoticed) {
+    for (const char* language : {"ja", "en"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        DesktopHost& host = makeHost();
+        opener.works = true;
+        AppPlatform::toWebsite("https://example.com/");
+        EXPECT_EQ(host.toast(), "");
+        opener.works = false;
+        AppPlatform::toWebsite("https://example.com/");
+        EXPECT_EQ(host.toast(), LocalizedString("desk_link_failed", ""));
+        EXPECT_STRNE(LocalizedString("desk_link_failed", ""), "desk_link_failed");
+        runFrames(150);
+        EXPECT_EQ(host.toast(), "");
+        AppPlatform::commonShare("a text to share", "");
+        EXPECT_TRUE(host.toast() == LocalizedString("desk_share_copied", "") ||
+                    host.toast() == LocalizedString("desk_share_printed", ""))
+            << host.toast();
+    }
 }
 
 TEST_F(DesktopHostTest, ExitAppAsksThePlayerToClose) {

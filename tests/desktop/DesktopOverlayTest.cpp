@@ -1,10 +1,14 @@
 #include "desktop/DesktopOverlay.h"
 
 #include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/UrlOpener.h"
+#include "engine/core/Device.h"
 #include "engine/render/SdlRenderer.h"
+#include "services/LocalizedString.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,8 @@ class DesktopOverlayTest : public engine::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        ASSERT_TRUE(engine::test::addGameData());
+        useLanguage("en");
         renderer = engine::SdlRenderer::createHeadless({640.0f, 1136.0f});
         ASSERT_NE(renderer, nullptr);
         host = std::make_unique<DesktopHost>(DesktopHost::Config{}, opener, [](const std::string&) {});
@@ -38,11 +44,17 @@ protected:
         overlay = std::make_unique<DesktopOverlay>(*host, renderer.get());
     }
     void TearDown() override {
+        useLanguage("en");
         Host::setCurrent(nullptr);
         overlay.reset();
         host.reset();
         renderer.reset();
         EngineFixture::TearDown();
+    }
+
+    static void useLanguage(const char* code) {
+        engine::Device::setLanguage(code);
+        LocalizedStringReset();
     }
 
     // The red channel of a frame pixel after drawing the white game with the overlay on top.
@@ -83,6 +95,37 @@ TEST_F(DesktopOverlayTest, InterstitialDimsTheGameUnderAnOpaquePanel) {
 
     host->click({320.0f, 500.0f});
     EXPECT_EQ(redAt(320, 100), 255);
+}
+
+// The placeholders speak the game's language.
+TEST_F(DesktopOverlayTest, ThePlaceholdersFollowTheGamesLanguage) {
+    useLanguage("ja");
+    AdControl::showFooterAd();
+    AdControl::showInterstitialAd();
+    engine::DrawList list;
+    overlay->drawInto(list);
+    EXPECT_EQ(overlay->bannerLabel()->getString(), "広告バナー");
+    EXPECT_EQ(overlay->panelTitle()->getString(), "全画面広告");
+    EXPECT_EQ(overlay->panelBody()->getString(), "クリックで閉じます");
+    host->click({320.0f, 500.0f});
+    AppPlatform::sendScore(1, 4321);
+    AppPlatform::showLeaderBoard();
+    overlay->drawInto(list);
+    EXPECT_EQ(overlay->panelTitle()->getString(), "ランキング");
+    EXPECT_EQ(overlay->panelBody()->getString(), "4つ消し: 4,321\n\nクリックで閉じます");
+}
+
+// A notice stays clear of the screens' buttons, which sit in the lower half (the share screen's
+// Back button just above the banner).
+TEST_F(DesktopOverlayTest, TheNoticeStaysClearOfTheLowerHalf) {
+    AdControl::showFooterAd();
+    AppPlatform::copyText("a link", "Copied");
+    engine::DrawList list;
+    overlay->drawInto(list);
+    ASSERT_NE(overlay->toastLabel(), nullptr);
+    EXPECT_EQ(overlay->toastLabel()->getString(), "Copied");
+    const engine::Vec2 foot = overlay->toastLabel()->convertToWorldSpace({0.0f, 0.0f});
+    EXPECT_GT(foot.y, 1136.0f / 2.0f);
 }
 
 TEST_F(DesktopOverlayTest, RewardVideoCountsDownWholeSeconds) {

@@ -1,5 +1,7 @@
 #include "tests/screens/MenuFixture.h"
 
+#include "engine/core/Device.h"
+
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Label.h"
@@ -108,14 +110,17 @@ TEST_F(ScrollLayerSettingsTest, TheMusicSwitchStopsAndStartsTheMusicAtOnce) {
 }
 
 TEST_F(ScrollLayerSettingsTest, TheBugReportIsAMailDraftWithTheDevicesFacts) {
+    // The subject names the system the game runs on, whichever platform's branches it follows.
     const struct {
         bool hostKnows;
         const char* version;
         const char* os;
         const char* device;
-    } cases[] = {{true, "1.4.2", "14", "Pixel 8"}, {false, "", "", ""}};
+        const char* system;
+    } cases[] = {{true, "1.4.2", "14", "Pixel 8", "Android"}, {false, "", "", "", "Linux"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hostKnows);
+        SCOPED_TRACE(c.system);
+        engine::Device::setSystemName(c.system);
         menuHost.clearCalls();
         if (c.hostKnows) {
             menuHost.answer("getAppVersion", c.version);
@@ -131,10 +136,11 @@ TEST_F(ScrollLayerSettingsTest, TheBugReportIsAMailDraftWithTheDevicesFacts) {
         const std::vector<std::string> mail = mailArgs();
         ASSERT_EQ(mail.size(), 3u);
         EXPECT_EQ(mail[0], Helper::getMailAddress());
-        EXPECT_EQ(mail[1], "Coin Cascade - Android - Report a Bug");
+        EXPECT_EQ(mail[1], std::string("Coin Cascade - ") + c.system + " - Report a Bug");
         EXPECT_EQ(mail[2], std::string("Please describe the problem here.\n\n----------\nApp ver: ") +
                                c.version + "\nOS ver: " + c.os + "\nDevice: " + c.device);
     }
+    engine::Device::setSystemName("");
 }
 
 TEST_F(ScrollLayerSettingsTest, ThePrivacyRowShowsTheConsentMomentInLocalTime) {

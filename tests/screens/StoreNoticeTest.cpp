@@ -11,6 +11,8 @@
 #include "services/LocalizedString.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,13 @@ protected:
         return nullptr;
     }
 
+    // Lets `dialog` grow, presses its button and lets it shrink away.
+    void dismiss(ModalLayer& dialog) {
+        runFrames(10);
+        tap(worldCentre(*dialog.button(0)));
+        runFrames(11);
+    }
+
     fs::path folder_;
     std::string path_;
     engine::Scene* scene_ = nullptr;
@@ -65,9 +74,7 @@ TEST_F(StoreNoticeTest, AFailingStoreIsToldOnceAndRetriedUntilItSaves) {
         EXPECT_STRNE(LocalizedString("Save_Failed_Unavailable", ""), "Save_Failed_Unavailable");
         // Told once: the same fault opens nothing more.
         EXPECT_FALSE(StoreNotice::check());
-        runFrames(10);
-        tap(worldCentre(*dialog->button(0)));
-        runFrames(11);
+        dismiss(*dialog);
         EXPECT_EQ(notice(), nullptr);
         testing::internal::GetCapturedStderr();
         // The next language's round starts from a new failing store.
@@ -87,6 +94,38 @@ TEST_F(StoreNoticeTest, AFailingStoreIsToldOnceAndRetriedUntilItSaves) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(engine::SettingsStore::shared().status(), Status::Ok);
     EXPECT_EQ(engine::SettingsStore(path_).getInt("coin"), 1234);
+}
+
+// A saved file that could not be read was moved aside and the game starts over: the player is told
+// so once, and where the file was kept.
+TEST_F(StoreNoticeTest, AnUnreadableSaveIsToldWithWhereItWasKept) {
+    fs::create_directories(folder_);
+    for (const char* language : {"ja", "en"}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        {
+            std::ofstream junk(path_, std::ios::binary | std::ios::trunc);
+            junk << std::string(4096, 'x');
+        }
+        testing::internal::CaptureStderr();
+        engine::SettingsStore::openShared(path_);
+        testing::internal::GetCapturedStderr();
+        const std::string kept = engine::SettingsStore::shared().movedAsidePath();
+        ASSERT_FALSE(kept.empty());
+        ASSERT_EQ(engine::SettingsStore::shared().status(), Status::Ok);
+
+        EXPECT_TRUE(StoreNotice::check());
+        ModalLayer* dialog = notice();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(findLabel(*dialog, LocalizedString("Save_Unreadable", "")), nullptr);
+        EXPECT_NE(findLabel(*dialog, std::string(LocalizedString("Save_Unreadable_Kept", "")) + "\n" + kept),
+                  nullptr);
+        EXPECT_STRNE(LocalizedString("Save_Unreadable_Kept", ""), "Save_Unreadable_Kept");
+        EXPECT_FALSE(StoreNotice::check());
+        dismiss(*dialog);
+        EXPECT_EQ(notice(), nullptr);
+        EXPECT_FALSE(StoreNotice::check());
+    }
 }
 
 TEST_F(StoreNoticeTest, AHealthyStoreTellsNothing) {
