@@ -6,6 +6,7 @@
 #include "app/bridge/AppPlatform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/View.h"
 #include "screens/DefaultLayer.h"
 #include "screens/Screen.h"
@@ -13,7 +14,6 @@
 #include "services/LocalizedString.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -83,7 +83,7 @@ AppDelegate* AppDelegate::instance() {
 }
 
 void AppDelegate::nativeInit() {
-    std::fprintf(stderr, "main: native library started\n");
+    engine::Log::write(engine::Log::Level::Debug, "native library started");
     holder().reset();
     holder().reset(new AppDelegate());
 }

@@ -1,10 +1,10 @@
 #include "app/RunLoop.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -43,7 +43,8 @@ extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char** 
         const engine::Scene* scene = engine::Director::instance().runningScene();
         const std::string screen =
             scene != nullptr && !scene->children().empty() ? scene->children().front()->getName() : "(none)";
-        std::fprintf(stderr, "main: stopped after %d frames on %s\n", loop.frames(), screen.c_str());
+        engine::Log::write(engine::Log::Level::Info,
+                           "stopped after " + std::to_string(loop.frames()) + " frames on " + screen);
     }
     return status;
 }

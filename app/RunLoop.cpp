@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/DriverAllocations.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
@@ -15,7 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,10 @@ constexpr const char* kStoreFile = "settings.db";
 float frameInterval() {
     const float interval = engine::View::shared().animationInterval();
     return interval > 0.0f ? interval : kDefaultInterval;
+}
+
+void logError(const std::string& line) {
+    engine::Log::write(engine::Log::Level::Error, line);
 }
 
 double secondsNow() {
@@ -73,7 +78,7 @@ bool RunLoop::start(const std::string& dataFolder) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (!setDataFolder(dataFolder)) {
-        std::fprintf(stderr, "coincascade: no game data at %s\n", dataFolder.c_str());
+        logError("coincascade: no game data at " + dataFolder);
         return false;
     }
     if (!openDisplay({})) {
@@ -114,8 +119,7 @@ bool RunLoop::openDisplay(const Display& display) {
 bool RunLoop::openWindow(const Display& display) {
     engine::DriverAllocations paused;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "coincascade: no display (%s)%s\n", SDL_GetError(),
-                     display.noDisplayHint.c_str());
+        logError(std::string("coincascade: no display (") + SDL_GetError() + ")" + display.noDisplayHint);
         return false;
     }
     // With no X11 or Wayland display SDL falls back on a driver that shows nothing; a window
@@ -124,8 +128,8 @@ bool RunLoop::openWindow(const Display& display) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
         (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
-        std::fprintf(stderr, "coincascade: no display (neither DISPLAY nor WAYLAND_DISPLAY is usable)%s\n",
-                     display.noDisplayHint.c_str());
+        logError("coincascade: no display (neither DISPLAY nor WAYLAND_DISPLAY is usable)" +
+                 display.noDisplayHint);
         return false;
     }
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
@@ -146,7 +150,7 @@ bool RunLoop::openWindow(const Display& display) {
     window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.first,
                                size.second, flags);
     if (window_ == nullptr) {
-        std::fprintf(stderr, "coincascade: cannot open a window: %s\n", SDL_GetError());
+        logError(std::string("coincascade: cannot open a window: ") + SDL_GetError());
         return false;
     }
     renderer_ = engine::SdlRenderer::createForWindow(window_);
@@ -181,8 +185,8 @@ void RunLoop::openStore(const std::string& path) {
 std::string RunLoop::preferenceStorePath() {
     char* folder = SDL_GetPrefPath("", kPrefFolder);
     if (folder == nullptr) {
-        std::fprintf(stderr, "coincascade: no folder for the settings (%s); they are kept in memory only\n",
-                     SDL_GetError());
+        logError(std::string("coincascade: no folder for the settings (") + SDL_GetError() +
+                 "); they are kept in memory only");
         return {};
     }
     std::string path = std::string(folder) + kStoreFile;

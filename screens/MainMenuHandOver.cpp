@@ -2,10 +2,9 @@
 
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "screens/MenuLayer.h"
 #include "services/Helper.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -16,7 +15,8 @@ constexpr float kFadeSeconds = 0.3f;
 bool replaceWithMainMenu() {
     engine::Ref<engine::Scene> menu = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
     if (!menu) {
-        std::fprintf(stderr, "coincascade: the main menu could not be built; staying on this screen\n");
+        engine::Log::write(engine::Log::Level::Error,
+                           "coincascade: the main menu could not be built; staying on this screen");
         return false;
     }
     engine::Director::instance().replaceScene(menu, kFadeSeconds);

@@ -1,9 +1,9 @@
 #include "screens/MenuParts.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "screens/ScreenNodes.h"
 
-#include <cstdio>
 #include <string>
 
 namespace menu_parts {
@@ -13,6 +13,15 @@ engine::Ref<engine::Label> label(std::string_view text, float points, engine::Ve
     return screenLabel(text, points, colour, anchor, position, engine::TextHAlignment::Left);
 }
 
+namespace {
+
+void missingPicture(std::string_view file) {
+    engine::Log::write(engine::Log::Level::Error,
+                       "menu: picture " + std::string(file) + " missing from the game data");
+}
+
+} // namespace
+
 engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, engine::Vec2 position) {
     return screenRect(colour, w, h, {0.0f, 0.0f}, position);
 }
@@ -20,7 +29,7 @@ engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, en
 engine::Ref<engine::Sprite> picture(std::string_view file, engine::Vec2 anchor, engine::Vec2 position) {
     engine::Ref<engine::Sprite> made = engine::Sprite::create(file);
     if (!made) {
-        std::fprintf(stderr, "menu: picture %s missing from the game data\n", std::string(file).c_str());
+        missingPicture(file);
         made = engine::makeRef<engine::Sprite>();
     }
     made->setAnchorPoint(anchor);
@@ -32,7 +41,7 @@ engine::Ref<engine::ImageButton> button(std::string_view file, engine::Vec2 posi
                                         std::function<void(engine::ImageButton*)> callback) {
     engine::Ref<engine::ImageButton> made = engine::ImageButton::create(file);
     if (!made) {
-        std::fprintf(stderr, "menu: picture %s missing from the game data\n", std::string(file).c_str());
+        missingPicture(file);
         made = engine::ImageButton::createWithNodes(engine::Node::create(), engine::Node::create());
     }
     made->setCallback(std::move(callback));

@@ -7,9 +7,11 @@ namespace engine {
 /// Facts about the device the engine runs on.
 class Device {
 public:
-    /// Two-letter language code of the device ("ja", "en", ...). From the environment's locale
-    /// unless set.
+    /// Two-letter language code of the device ("ja", "en", ...), unless set: the environment's
+    /// locale (LC_ALL, LC_MESSAGES, LANG) where it names one, as a desktop's does, else the first
+    /// of the user's preferred languages as SDL gives them (a phone's settings), else "en".
     static std::string language();
+    /// Sets the language; an empty code goes back to the device's own.
     static void setLanguage(std::string code);
     /// The platform's name: "android" unless set. The game follows its Android branches there and
     /// its other branches (tracking permission, texts) on any other platform, e.g. "ios".

@@ -1,7 +1,8 @@
 #include "engine/io/DataFaults.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void DataFaults::report(std::string_view file, std::string line) {
     if (std::any_of(list.begin(), list.end(), [&line](const Fault& f) { return f.line == line; })) {
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Log::write(Log::Level::Error, line);
     if (list.size() < kMaxKept) {
         list.push_back({std::string(file), std::move(line)});
     }

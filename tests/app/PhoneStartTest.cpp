@@ -87,8 +87,8 @@ protected:
 TEST_F(PhoneStart, ReachesTheTitleWithItsStoreAtThePreferencePathAndKeepsTheCoins) {
     std::string log;
     ASSERT_EQ(start(log), 0);
-    EXPECT_NE(log.find("main: native library started"), std::string::npos);
-    EXPECT_NE(log.find("main: stopped after " + std::to_string(kFrames) + " frames on TitleLayer"),
+    EXPECT_NE(log.find("native library started"), std::string::npos);
+    EXPECT_NE(log.find("stopped after " + std::to_string(kFrames) + " frames on TitleLayer"),
               std::string::npos);
     ASSERT_TRUE(fs::exists(store())) << "no store at the preference path";
     EXPECT_EQ(query("SELECT value FROM settings WHERE key = 'coin'"), "5000") << "the first run's coins";
