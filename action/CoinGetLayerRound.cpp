@@ -204,6 +204,7 @@ void CoinGetLayer::leaveFromPause() {
         return;
     }
     banked = true;
+    Helper::Batch banking;
     Helper::saveCurrentCoin(Helper::getCurrentCoin() + coins);
     if (coins > Helper::getStageHighCoin(stage)) {
         Helper::saveStageHighCoin(stage, coins);

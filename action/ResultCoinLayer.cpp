@@ -56,18 +56,21 @@ bool ResultCoinLayer::initWithInt(int stageNumber, int roundCoins) {
     visibleSize = engine::Director::instance().visibleSize();
     done = false;
 
-    // The coins are banked before anything is shown, so leaving early loses nothing.
+    // The coins and the record are banked before anything is shown, so leaving early loses
+    // nothing, and in one transaction, so a kill keeps both or neither.
     const int oldPurse = Helper::getCurrentCoin();
     newPurse = oldPurse + coins;
-    Helper::saveCurrentCoin(newPurse);
+    {
+        Helper::Batch banking;
+        Helper::saveCurrentCoin(newPurse);
+        // Only a strictly better round is a record.
+        if (Helper::getStageHighCoin(stage) < coins) {
+            newRecord = true;
+            Helper::saveStageHighCoin(stage, coins);
+        }
+    }
 
     buildScreen(oldPurse);
-
-    // Only a strictly better round is a record.
-    if (Helper::getStageHighCoin(stage) < coins) {
-        newRecord = true;
-        Helper::saveStageHighCoin(stage, coins);
-    }
 
     listenToTouches(*this);
     // The back key is heard and ignored: this screen only leaves on a touch.

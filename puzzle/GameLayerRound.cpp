@@ -145,6 +145,8 @@ void GameLayer::chargeItems() {
     if (items.empty()) {
         return;
     }
+    // The purchase is one event however it is stored.
+    Helper::Batch purchase;
     int coins = Helper::getCurrentCoin();
     for (int item : items) {
         coins = std::max(0, coins - Helper::getItemInfo(item).price);

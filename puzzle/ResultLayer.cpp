@@ -104,22 +104,28 @@ bool ResultLayer::initWithInt(int mode, int score, int coins, int maxCombo) {
     shownNeed = static_cast<float>(Helper::getMaxExpForMain(levelBefore));
     visibleSize = engine::Director::instance().visibleSize();
 
-    saveOrDisplayLevelAndExp(true, static_cast<float>(coins));
-    Helper::saveCurrentCoin(static_cast<int>(std::min<std::int64_t>(purseAfter, kPurseCap)));
-    savedLevel = Helper::getMainLevel();
-    savedExp = Helper::getMainExp();
+    int best = 0;
+    {
+        // The round is banked whole: level, experience, purse and record (with its hash) reach
+        // the store in one transaction, so no kill leaves a record without its hash.
+        Helper::Batch banking;
+        saveOrDisplayLevelAndExp(true, static_cast<float>(coins));
+        Helper::saveCurrentCoin(static_cast<int>(std::min<std::int64_t>(purseAfter, kPurseCap)));
+        savedLevel = Helper::getMainLevel();
+        savedExp = Helper::getMainExp();
 
-    bonus = comboBonus(coins, levelBefore, maxCombo);
-    total = wrappingAdd(score, bonus);
-    bonusStep = static_cast<float>(bonus) / static_cast<float>(kBonusFrames);
-    totalStep = static_cast<float>(total) / static_cast<float>(kTotalFrames);
+        bonus = comboBonus(coins, levelBefore, maxCombo);
+        total = wrappingAdd(score, bonus);
+        bonusStep = static_cast<float>(bonus) / static_cast<float>(kBonusFrames);
+        totalStep = static_cast<float>(total) / static_cast<float>(kTotalFrames);
 
-    int best = Helper::getSavedHighScore(mode);
-    if (best < total) {
-        newRecord = true;
-        Helper::saveHighScore(total, mode);
-        Helper::saveHighScoreHash(Helper::calcHash(total, mode), mode);
-        best = total;
+        best = Helper::getSavedHighScore(mode);
+        if (best < total) {
+            newRecord = true;
+            Helper::saveHighScore(total, mode);
+            Helper::saveHighScoreHash(Helper::calcHash(total, mode), mode);
+            best = total;
+        }
     }
     AppPlatform::sendScore(mode, best);
 

@@ -127,11 +127,18 @@ void DefaultLayer::versionCheck() {
     const std::string current = answer != nullptr ? answer : "";
     const std::string stored = Helper::getCurrentVersion();
     const bool firstRun = stored == kNoVersion;
-    if (firstRun) {
-        Helper::saveCurrentCoin(kFirstRunCoins);
+    {
+        // The grant and the version that marks it granted go together: a kill between them would
+        // grant the coins again over whatever the purse holds by then.
+        Helper::Batch grant;
+        if (firstRun) {
+            Helper::saveCurrentCoin(kFirstRunCoins);
+        }
+        if (current != stored) {
+            Helper::saveCurrentVersion(current.c_str());
+        }
     }
     if (current != stored) {
-        Helper::saveCurrentVersion(current.c_str());
         if (firstRun) {
             step = kStepHandOver;
             return;

@@ -57,8 +57,12 @@ void MenuLayer::chooseOtherApp(int index) {
         return;
     }
     if (!Helper::isPlayed(playedKey)) {
-        Helper::saveCurrentCoin(Helper::getCurrentCoin() + Helper::getPlayBonusCoin());
-        Helper::setPlayed(playedKey);
+        {
+            // Paid and marked together: a kill between them would pay the bonus again.
+            Helper::Batch reward;
+            Helper::saveCurrentCoin(Helper::getCurrentCoin() + Helper::getPlayBonusCoin());
+            Helper::setPlayed(playedKey);
+        }
         Helper::playCoinP();
         coinLabel->setString(Helper::addConma(Helper::getCurrentCoin()));
         showCardState(index, true, true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "engine/io/SettingsStore.h"
 #include "services/ItemInfo.h"
 
 namespace engine {
@@ -17,11 +18,26 @@ class Touch;
 /// region. Static operations only; no instance and no state of its own (everything that lasts is in
 /// the settings store, which only Helper touches). Every call belongs to the engine's main thread.
 ///
-/// Setters write the store and flush it before they return. Times are whole seconds since 1970,
-/// kept as 64-bit values in the store.
+/// Setters write the store and flush it before they return (inside a `Helper::Batch`, when the
+/// batch ends). Times are whole seconds since 1970, kept as 64-bit values in the store. Numbers
+/// read back outside their range (a negative purse, a level above the cap) are clamped into it.
 class Helper {
 public:
     Helper() = delete;
+
+    /// Everything one event changes (a banked round, a purchase, a grant, a reward): the setters
+    /// called while it lives are written to the store in one transaction when it ends, so a kill
+    /// or a power cut keeps all of the old values or all of the new. Getters give the new values
+    /// at once. Batches nest; the outermost one writes.
+    class Batch {
+    public:
+        Batch();
+        /// Ends the batch now: true when what it set is durable (false for a nested one).
+        bool end() { return batch_.end(); }
+
+    private:
+        engine::SettingsStore::Batch batch_;
+    };
 
     // Saved state: tracking permission and platform dialogs.
 
@@ -91,17 +107,17 @@ public:
 
     // Saved state: profile.
 
-    /// The main level ("current_level", default 0), read back as at most getMaxLevelForMain().
+    /// The main level ("current_level", default 0), read back as 0 .. getMaxLevelForMain().
     static int getMainLevel();
     static void saveMainLevel(int level);
-    /// Experience gathered within the current level ("current_exp", default 0).
+    /// Experience gathered within the current level ("current_exp", default 0; never below 0).
     static int getMainExp();
     static void saveMainExp(int exp);
-    /// The purse ("coin", default 0); written as at most 999,999,999.
+    /// The purse ("coin", default 0); written as at most 999,999,999, read back as 0 .. 999,999,999.
     static int getCurrentCoin();
     static void saveCurrentCoin(int coins);
     /// The mode's high score ("highscore_3/4/5"; mode 0, 1, anything else), or 0 when the stored
-    /// hash does not match calcHash(score, mode). A stored value of 0 or less is returned unchecked.
+    /// hash does not match calcHash(score, mode). A stored value of 0 or less reads as 0, unchecked.
     static int getSavedHighScore(int mode);
     static void saveHighScore(int score, int mode);
     /// The stored high-score hash of a mode ("highscore_hash_3/4/5", default 0).

@@ -54,6 +54,8 @@ constexpr int kHelpShownLimit = 3;
 
 } // namespace
 
+Helper::Batch::Batch() : batch_(store()) {}
+
 int Helper::getCurrentTracking() {
     return store().getInt("tracking_cnt", 10);
 }
@@ -162,14 +164,14 @@ void Helper::setTiltToMove(bool tilt) {
 }
 
 int Helper::getMainLevel() {
-    return std::min(store().getInt("current_level", 0), getMaxLevelForMain());
+    return std::clamp(store().getInt("current_level", 0), 0, getMaxLevelForMain());
 }
 void Helper::saveMainLevel(int level) {
     writeInt("current_level", level);
 }
 
 int Helper::getMainExp() {
-    return store().getInt("current_exp", 0);
+    return std::max(store().getInt("current_exp", 0), 0);
 }
 void Helper::saveMainExp(int exp) {
     writeInt("current_exp", exp);
@@ -183,14 +185,14 @@ void Helper::saveStage(int stage) {
 }
 
 int Helper::getStageHighCoin(int stage) {
-    return store().getInt(numbered("stage_highcoin_", stage), 0);
+    return std::max(store().getInt(numbered("stage_highcoin_", stage), 0), 0);
 }
 void Helper::saveStageHighCoin(int stage, int coins) {
     writeInt(numbered("stage_highcoin_", stage), coins);
 }
 
 int Helper::getCurrentCoin() {
-    return store().getInt("coin", 0);
+    return std::clamp(store().getInt("coin", 0), 0, kMaxCoins);
 }
 void Helper::saveCurrentCoin(int coins) {
     writeInt("coin", std::min(coins, kMaxCoins));
@@ -199,7 +201,7 @@ void Helper::saveCurrentCoin(int coins) {
 int Helper::getSavedHighScore(int mode) {
     const int score = store().getInt(modeKey("highscore_", mode), 0);
     if (score <= 0) {
-        return score;
+        return 0;
     }
     // A record whose hash does not match was not written by the game: report no record, and leave
     // the stored values for the next better round to overwrite.

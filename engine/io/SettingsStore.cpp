@@ -1,11 +1,12 @@
 #include "engine/io/SettingsStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +24,16 @@ using Fault = SettingsFault;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+// The table as the database keeps its making, word for word: a file whose `settings` reads any
+// other way was not made by this store.
+constexpr std::string_view kTableAsKept = "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+constexpr std::string_view kTableIndex = "sqlite_autoindex_settings_1";
+
+// The files of one store: the database, its write-ahead log and shared memory, and the rollback
+// journal a crash in another journal mode could have left.
+constexpr const char* kStoreFiles[] = {"", "-wal", "-shm", "-journal"};
+
+constexpr const char* kDamaged = "damaged";
 
 std::unique_ptr<SettingsStore>& sharedSlot() {
     static std::unique_ptr<SettingsStore> store;
@@ -196,6 +207,11 @@ SettingsStore::SettingsStore(const std::string& path, Options options) : path_(p
 }
 
 SettingsStore::~SettingsStore() {
+    if (!batched_.empty()) {
+        // An event closed half way is not written at all: half of it would be worse.
+        std::fprintf(stderr, "settings: %zu value(s) of a change left unfinished were not saved to %s\n",
+                     batched_.size(), path_.c_str());
+    }
     if (!unsaved_.empty()) {
         commit(options_.busyWaitMs);
     }
@@ -233,12 +249,12 @@ void SettingsStore::makeMissingFile() {
          {"PRAGMA journal_mode=OFF;", "PRAGMA synchronous=OFF;", kCreateTable, "PRAGMA journal_mode=WAL;"}) {
         ok = ok && run(db, setup) == SQLITE_DONE;
     }
+    // The sync goes through SQLite's own file layer, so a test's layer under it sees it too.
+    sqlite3_file* file = nullptr;
+    ok = ok && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+         file != nullptr && file->pMethods != nullptr &&
+         file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
-    const int fd = ok ? ::open(made.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    ok = fd >= 0 && ::fdatasync(fd) == 0;
-    if (fd >= 0) {
-        ::close(fd);
-    }
     if (ok) {
         ::link(made.c_str(), path_.c_str());
     }
@@ -249,6 +265,21 @@ void SettingsStore::makeMissingFile() {
 
 SettingsFault SettingsStore::openReadWrite(int waitMs) {
     closeDb();
+    unusableReason_.clear();
+    // SQLite follows a link and writes into whatever it names, and makes its log beside that
+    // file. Only the last part of the path is looked at: folders on the way may be links
+    // (a phone's data folder is reached through one).
+    for (const char* suffix : kStoreFiles) {
+        std::error_code ec;
+        if (path_ != ":memory:" &&
+            std::filesystem::is_symlink(std::filesystem::symlink_status(path_ + suffix, ec))) {
+            unusableReason_ = *suffix == '\0' ? "a symbolic link, which the game never follows"
+                                              : std::string("its file ") + path_ + suffix +
+                                                    " is a symbolic link, which the game never follows";
+            lastError_ = unusableReason_;
+            return Fault::Corrupt;
+        }
+    }
     makeMissingFile();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -268,7 +299,14 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
         rc = SQLITE_READONLY;
         return giveUp(Fault::ReadOnly);
     }
-    // The first statement that touches the file tells whether it is a database at all.
+    // Looked at before anything is changed in the file, and the first statement that touches it
+    // tells whether it is a database at all.
+    const Fault layout = checkLayout(db);
+    if (layout != Fault::None) {
+        lastError_ = unusableReason_.empty() ? lastError_ : unusableReason_;
+        sqlite3_close_v2(db);
+        return layout;
+    }
     for (const char* setup : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", kCreateTable}) {
         rc = run(db, setup);
         if (rc != SQLITE_DONE) {
@@ -287,6 +325,7 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
         }
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (verdict == nullptr || std::string_view(verdict) != "ok") {
+            unusableReason_ = kDamaged;
             return giveUp(Fault::Corrupt);
         }
     }
@@ -308,6 +347,48 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
     return Fault::None;
 }
 
+// The file must hold what this store makes and nothing else: the one table (word for word) and its
+// key's index, or nothing yet. Another program's database, a view or a table of another shape
+// (a missing key, an extra column that must be filled, a check), an index that can refuse a value
+// or a trigger that aborts would take the values and never keep them.
+SettingsFault SettingsStore::checkLayout(sqlite3* db) {
+    Statement st(db, "SELECT type, name, sql FROM sqlite_master;");
+    int rc = st ? SQLITE_ROW : st.prepareResult();
+    std::string found;
+    while (st && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const auto column = [&st](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+            return text == nullptr ? std::string_view() : std::string_view(text);
+        };
+        const std::string_view type = column(0);
+        const std::string_view name = column(1);
+        const bool nullSql = sqlite3_column_type(st.get(), 2) == SQLITE_NULL;
+        if (type == "table" && name == "settings" && column(2) == kTableAsKept) {
+            continue;
+        }
+        if (type == "index" && name == kTableIndex && nullSql) {
+            continue;
+        }
+        if (found.empty()) {
+            found = type == "table" && sqlite3_stricmp(std::string(name).c_str(), "settings") == 0
+                        ? "its settings table is laid out differently"
+                        : "it holds the " + std::string(type) + " \"" + std::string(name) + "\"";
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        if (classify(db, rc) == Fault::Corrupt) {
+            unusableReason_ = kDamaged;
+        }
+        lastError_ = messageOf(db, rc);
+        return classify(db, rc);
+    }
+    if (!found.empty()) {
+        unusableReason_ = "not a settings file of this game (" + found + ")";
+        return Fault::Corrupt;
+    }
+    return Fault::None;
+}
+
 // The file cannot be written now; read what it holds, if it can be read, so the game starts from
 // the player's progress and not from defaults. Committed values may still sit in the write-ahead
 // log, which only a shared reading sees. Without a log the file alone holds everything and is
@@ -317,7 +398,8 @@ SettingsFault SettingsStore::openReadWrite(int waitMs) {
 void SettingsStore::readWhatIsThere(SettingsFault why) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (path_ == ":memory:" || !fs::is_regular_file(path_, ec)) {
+    // Never through a link: reading one makes files beside whatever it names.
+    if (path_ == ":memory:" || !fs::is_regular_file(fs::symlink_status(path_, ec))) {
         return;
     }
     const bool logHoldsValues = fs::file_size(path_ + "-wal", ec) > 0 && !ec;
@@ -343,28 +425,39 @@ void SettingsStore::readWhatIsThere(SettingsFault why) {
 void SettingsStore::moveAside() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (path_ == ":memory:" || !fs::exists(path_, ec)) {
+    const std::string reason = unusableReason_.empty() ? kDamaged : unusableReason_;
+    const auto present = [&ec](const std::string& name) {
+        return fs::symlink_status(name, ec).type() != fs::file_type::not_found && !ec;
+    };
+    if (path_ == ":memory:") {
         return;
     }
     std::string target = path_ + ".corrupt-" + timestamp();
-    for (int n = 1; fs::exists(target, ec); ++n) {
+    for (int n = 1; present(target); ++n) {
         target = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
     }
-    fs::rename(path_, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "settings: %s is corrupt and could not be moved aside: %s\n", path_.c_str(),
-                     ec.message().c_str());
+    // The log files belong to the file that is moved (a link among them is moved, never what it
+    // names); a store file that is only a stray log file of its own is moved as well.
+    bool moved = false;
+    for (const char* suffix : kStoreFiles) {
+        if (present(path_ + suffix)) {
+            fs::rename(path_ + suffix, target + suffix, ec);
+            if (ec) {
+                std::fprintf(stderr,
+                             "settings: %s cannot be used (%s) and could not be moved out of the way: %s\n",
+                             path_.c_str(), reason.c_str(), ec.message().c_str());
+                return;
+            }
+            moved = true;
+        }
+    }
+    if (!moved) {
         return;
     }
     movedAside_ = target;
-    std::fprintf(stderr, "settings: %s is corrupt; moved it to %s and started afresh\n", path_.c_str(),
-                 target.c_str());
-    // The write-ahead log and shared-memory files belong to the file that was moved.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path_ + suffix, ec)) {
-            fs::rename(path_ + suffix, target + suffix, ec);
-        }
-    }
+    movedAsideReason_ = reason;
+    std::fprintf(stderr, "settings: %s cannot be used (%s); moved it to %s and started with fresh settings\n",
+                 path_.c_str(), reason.c_str(), target.c_str());
 }
 
 void SettingsStore::setStatus(Fault fault, const std::string& detail) {
@@ -472,6 +565,8 @@ SettingsFault SettingsStore::writeUnsaved() {
     }
     if (rc != SQLITE_DONE) {
         const Fault fault = classify(db_, rc);
+        // Taken before the rollback, whose success would leave "not an error" as the message.
+        lastError_ = messageOf(db_, rc);
         if (sqlite3_get_autocommit(db_) == 0) {
             run(db_, "ROLLBACK;");
         }
@@ -500,7 +595,7 @@ bool SettingsStore::commit(int waitMs) {
         setStatus(Fault::None, "");
         return true;
     }
-    const std::string detail = sqlite3_errmsg(db_);
+    const std::string detail = lastError_;
     // A connection that cannot write may be stale (the file was made writable again, replaced or
     // moved): the next attempt opens afresh. A busy or full store keeps its connection.
     if (fault != Fault::Busy && fault != Fault::Full) {
@@ -516,8 +611,40 @@ bool SettingsStore::put(std::string_view key, std::optional<std::string> value) 
     } else if (auto it = values_.find(key); it != values_.end()) {
         values_.erase(it);
     }
+    if (batchDepth_ > 0) {
+        batched_.insert_or_assign(std::string(key), std::move(value));
+        return false;
+    }
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     return commit(waitForWrites());
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(&store) {
+    ++store_->batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    end();
+}
+
+bool SettingsStore::Batch::end() {
+    SettingsStore* store = store_;
+    store_ = nullptr;
+    return store != nullptr && store->endBatch();
+}
+
+bool SettingsStore::endBatch() {
+    if (--batchDepth_ > 0) {
+        return false;
+    }
+    if (batched_.empty()) {
+        return unsaved_.empty();
+    }
+    for (auto& [key, value] : batched_) {
+        unsaved_.insert_or_assign(key, std::move(value));
+    }
+    batched_.clear();
+    return flush();
 }
 
 const std::string* SettingsStore::find(std::string_view key) const {
@@ -526,15 +653,11 @@ const std::string* SettingsStore::find(std::string_view key) const {
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
-    const std::string* s = find(key);
-    if (s == nullptr) {
+    if (find(key) == nullptr) {
         return defaultValue;
     }
-    try {
-        return static_cast<std::int32_t>(std::stoll(*s));
-    } catch (const std::exception&) {
-        return defaultValue;
-    }
+    const std::int64_t wide = getInt64(key, defaultValue);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, INT32_MIN, INT32_MAX));
 }
 
 std::int64_t SettingsStore::getInt64(std::string_view key, std::int64_t defaultValue) const {
@@ -544,6 +667,9 @@ std::int64_t SettingsStore::getInt64(std::string_view key, std::int64_t defaultV
     }
     try {
         return std::stoll(*s);
+    } catch (const std::out_of_range&) {
+        // Beyond 64 bits: the nearest end, as for a 32-bit read.
+        return s->find('-') != std::string::npos ? INT64_MIN : INT64_MAX;
     } catch (const std::exception&) {
         return defaultValue;
     }
@@ -584,10 +710,13 @@ bool SettingsStore::remove(std::string_view key) {
 }
 
 bool SettingsStore::retry() {
-    return commit(waitForWrites());
+    return batchDepth_ == 0 && commit(waitForWrites());
 }
 
 bool SettingsStore::flush() {
+    if (batchDepth_ > 0) {
+        return false;
+    }
     const bool saved = commit(waitForWrites());
     if (saved && db_ != nullptr) {
         // Each transaction commits with full sync; a checkpoint folds the log into the file.

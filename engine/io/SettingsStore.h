@@ -19,9 +19,12 @@ enum class SettingsFault; // what one failed step of the store ran into (Setting
 /// parameters, never spliced into SQL.
 ///
 /// The store tells its faults apart and loses nothing it was given:
-/// - a file the database calls corrupt (or not a database at all) is moved aside under a
-///   timestamped name (kept, never deleted), both paths are reported on stderr, and a fresh
-///   store is started at the original path;
+/// - a file that is not a store it can use is moved aside under a timestamped name (kept, never
+///   deleted) with its log files, both paths are reported on stderr, and a fresh store is started
+///   at the original path: a file the database calls corrupt (or no database at all), a symbolic
+///   link (never followed: it would write into whatever file it names), or a file whose
+///   `settings` table is not the one the store makes (another program's table, a view, extra
+///   columns, constraints, indexes or triggers could refuse every write);
 /// - a store busy or locked by another connection is waited for (`Options::busyWaitMs`) and
 ///   retried; it is never taken for corrupt;
 /// - a read-only file or folder, a full disk or a place where no store can be made is reported
@@ -31,8 +34,29 @@ enum class SettingsFault; // what one failed step of the store ran into (Setting
 ///
 /// Getters read the values loaded at open and set since; nothing a setter was given is lost
 /// from the running game whether or not it reached the file.
+///
+/// What one event changes (several keys) is set inside a `Batch`, which writes it in one
+/// transaction: a kill or a power cut leaves the file with all of the old values or all of the new.
 class SettingsStore {
 public:
+    /// Holds back every value set on the store while it lives (getters give them at once) and
+    /// writes them in one transaction when it ends, then folds the log into the file as `flush()`
+    /// does. Batches nest; the outermost one writes. The store must outlive it. Main thread only.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        /// Ends the batch unless `end()` did.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        /// Ends the batch now: true when its values (and everything held before them) are durable.
+        /// A nested batch gives false, its values being written by the outermost one.
+        bool end();
+
+    private:
+        SettingsStore* store_;
+    };
+
     /// What stands between the values held in memory and the file.
     enum class Status {
         Ok,         ///< every value set so far is in the file
@@ -67,6 +91,7 @@ public:
     /// Closes the shared store (the next `shared()` opens an in-memory one).
     static void closeShared();
 
+    /// A stored number beyond 32 bits reads as the nearest 32-bit one, never as its low bits.
     std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
     std::int64_t getInt64(std::string_view key, std::int64_t defaultValue = 0) const;
     bool getBool(std::string_view key, bool defaultValue = false) const;
@@ -74,7 +99,8 @@ public:
     bool contains(std::string_view key) const;
 
     /// Each setter takes the value at once (getters give it) and returns true when it, and every
-    /// value held back before it, is durable in the file; false while `status()` is not Ok.
+    /// value held back before it, is durable in the file; false while `status()` is not Ok, and
+    /// inside a batch (the batch's end writes it).
     bool setInt(std::string_view key, std::int32_t value);
     bool setInt64(std::string_view key, std::int64_t value);
     bool setBool(std::string_view key, bool value);
@@ -83,9 +109,10 @@ public:
 
     /// Writes what is held in memory and folds the write-ahead log into the file. Setters are
     /// durable already; this is for callers that say so. True when nothing is left unsaved.
+    /// Inside a batch it waits for the batch's end and gives false.
     bool flush();
     /// Tries again to write what is held in memory (the game calls it now and then while
-    /// `status()` is not Ok). True when nothing is left unsaved.
+    /// `status()` is not Ok). True when nothing is left unsaved. Inside a batch, as `flush()`.
     bool retry();
 
     Status status() const { return status_; }
@@ -94,17 +121,21 @@ public:
     /// Grows by one each time the store falls from Ok into a fault, so a watcher can tell a new
     /// fault from one it has already shown.
     std::uint32_t faultCount() const { return faultCount_; }
-    /// Values (and removals) set but not yet in the file.
-    std::size_t unsavedCount() const { return unsaved_.size(); }
+    /// Values (and removals) set but not yet in the file, an open batch's included.
+    std::size_t unsavedCount() const { return unsaved_.size() + batched_.size(); }
     /// A short English description of a status, for logs ("read-only", ...).
     static const char* describe(Status status);
 
     const std::string& path() const { return path_; }
-    /// Where a corrupt file was moved to when this store was opened, or empty.
+    /// Where a file the store could not use was moved to when this store was opened, or empty.
     const std::string& movedAsidePath() const { return movedAside_; }
+    /// Why it was moved, in plain words ("damaged", "a symbolic link", ...), or empty.
+    const std::string& movedAsideReason() const { return movedAsideReason_; }
 
 private:
     SettingsFault openReadWrite(int waitMs);
+    SettingsFault checkLayout(sqlite3* db);
+    bool endBatch();
     void makeMissingFile();
     void readWhatIsThere(SettingsFault why);
     void moveAside();
@@ -118,6 +149,8 @@ private:
 
     std::string path_;
     std::string movedAside_;
+    std::string movedAsideReason_;
+    std::string unusableReason_; // why the last open found the file unusable (moved aside then)
     Options options_;
     sqlite3* db_ = nullptr; // read-write and set up, or null
     std::string lastError_; // what the last failed open said
@@ -127,6 +160,9 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
     /// Keys whose value (or removal, when empty) has not reached the file yet.
     std::map<std::string, std::optional<std::string>, std::less<>> unsaved_;
+    /// What the open batches set, written when the outermost one ends.
+    std::map<std::string, std::optional<std::string>, std::less<>> batched_;
+    int batchDepth_ = 0;
 };
 
 } // namespace engine

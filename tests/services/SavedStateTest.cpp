@@ -158,9 +158,9 @@ TEST_F(SavedStateTest, HighScoreNeedsItsHash) {
     EXPECT_EQ(Helper::getSavedHighScore(2), 4321);
     EXPECT_EQ(Helper::getSavedHighScore(-3), 0); // hash was made for mode 2, not -3
 
-    // Zero or less is returned without a check.
+    // Zero or less is returned without a check, and as no record.
     Helper::saveHighScore(-5, 0);
-    EXPECT_EQ(Helper::getSavedHighScore(0), -5);
+    EXPECT_EQ(Helper::getSavedHighScore(0), 0);
 }
 
 TEST_F(SavedStateTest, HashDependsOnBothArgumentsAndIsStable) {
@@ -185,10 +185,23 @@ TEST_F(SavedStateTest, CapsAndClamps) {
          999'999'999},
         {"purse at the cap", [] { Helper::saveCurrentCoin(999'999'999); }, Helper::getCurrentCoin,
          999'999'999},
-        {"purse below 0", [] { Helper::saveCurrentCoin(-20); }, Helper::getCurrentCoin, -20},
+        {"purse below 0", [] { Helper::saveCurrentCoin(-20); }, Helper::getCurrentCoin, 0},
+        // Numbers another program (or an edit) left in the file: read into their range, never as
+        // their low 32 bits (2^63 - 1 would read as -1).
+        {"stored purse 2^63 - 1", [] { store().setString("coin", "9223372036854775807"); },
+         Helper::getCurrentCoin, 999'999'999},
+        {"stored purse 2^32 + 5", [] { store().setInt64("coin", 4'294'967'301LL); }, Helper::getCurrentCoin,
+         999'999'999},
+        {"stored purse beyond 64 bits", [] { store().setString("coin", "-99999999999999999999999"); },
+         Helper::getCurrentCoin, 0},
+        {"stored level 2^40", [] { store().setInt64("current_level", 1LL << 40); }, Helper::getMainLevel,
+         999},
+        {"experience below 0", [] { Helper::saveMainExp(-30); }, Helper::getMainExp, 0},
+        {"stage record below 0", [] { Helper::saveStageHighCoin(3, -8); },
+         [] { return Helper::getStageHighCoin(3); }, 0},
         {"level 1200", [] { Helper::saveMainLevel(1200); }, Helper::getMainLevel, 999},
         {"level 999", [] { Helper::saveMainLevel(999); }, Helper::getMainLevel, 999},
-        {"level below 0", [] { Helper::saveMainLevel(-4); }, Helper::getMainLevel, -4},
+        {"level below 0", [] { Helper::saveMainLevel(-4); }, Helper::getMainLevel, 0},
         {"stage 0", [] { Helper::saveStage(0); }, Helper::getSavedStage, 1},
         {"stage 40", [] { Helper::saveStage(40); }, Helper::getSavedStage, 15},
         {"stage 15", [] { Helper::saveStage(15); }, Helper::getSavedStage, 15},

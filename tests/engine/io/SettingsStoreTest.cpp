@@ -360,6 +360,8 @@ TEST_F(SettingsStoreTest, AFullDiskIsReportedAndWrittenOnceThereIsRoom) {
     EXPECT_FALSE(savedWhileFull);
     EXPECT_EQ(whileFull, Status::Full);
     EXPECT_NE(err.find("no space"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not an error"), std::string::npos)
+        << "the fault's own words, not the rollback's: " << err;
     EXPECT_EQ(s.getInt("coins"), 2);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(s.setInt("gems", 3));
@@ -392,10 +394,142 @@ TEST_F(SettingsStoreTest, ADamagedPageIsCorruption) {
     SettingsStore s(path_);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(s.movedAsidePath().empty()) << err;
-    EXPECT_NE(err.find("corrupt"), std::string::npos) << err;
+    EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(s.movedAsideReason(), "damaged");
     EXPECT_EQ(s.status(), Status::Ok);
     EXPECT_TRUE(s.setInt("coins", 1));
     EXPECT_EQ(fs::file_size(s.movedAsidePath()), size);
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another program's database, made with SQLite directly.
+void makeDatabase(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// What a batch sets is in the file all at once when the outermost batch ends, and not before.
+TEST_F(SettingsStoreTest, ABatchIsWrittenWholeWhenItEnds) {
+    SettingsStore s(path_);
+    ASSERT_TRUE(s.setInt("coin", 100));
+    {
+        SettingsStore::Batch outer(s);
+        EXPECT_FALSE(s.setInt("coin", 250));
+        EXPECT_FALSE(s.flush()) << "a flush waits for the batch";
+        {
+            SettingsStore::Batch inner(s);
+            EXPECT_FALSE(s.setInt("highscore_3", 900));
+            EXPECT_FALSE(inner.end()) << "the outermost batch writes";
+        }
+        EXPECT_FALSE(s.remove("stale"));
+        EXPECT_EQ(s.getInt("coin"), 250) << "getters give the new values at once";
+        EXPECT_EQ(s.unsavedCount(), 3u);
+        SettingsStore meanwhile(path_);
+        EXPECT_EQ(meanwhile.getInt("coin"), 100);
+        EXPECT_FALSE(meanwhile.contains("highscore_3"));
+        EXPECT_TRUE(outer.end());
+    }
+    EXPECT_EQ(s.unsavedCount(), 0u);
+    SettingsStore after(path_);
+    EXPECT_EQ(after.getInt("coin"), 250);
+    EXPECT_EQ(after.getInt("highscore_3"), 900);
+}
+
+// A link is never followed: it is moved aside like a damaged file (the link itself, never what
+// it names), the file it names is left exactly as it was with nothing made beside it, and a fresh
+// store starts in its place.
+TEST_F(SettingsStoreTest, ALinkIsMovedAsideAndNeverWrittenThrough) {
+    for (const char* linked : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("settings.db") + linked);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "other");
+        const fs::path victim = dir_ / "other" / "their.db";
+        makeDatabase(victim, "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                             "INSERT INTO settings VALUES ('coin', '7');");
+        const std::string before = bytesOf(victim);
+        if (*linked != '\0') {
+            SettingsStore(path_).setInt("coin", 3);
+        }
+        fs::create_symlink(victim, path_ + linked);
+
+        testing::internal::CaptureStderr();
+        std::string moved;
+        {
+            SettingsStore s(path_);
+            moved = s.movedAsidePath();
+            EXPECT_NE(s.movedAsideReason().find("symbolic link"), std::string::npos) << s.movedAsideReason();
+            EXPECT_EQ(s.status(), Status::Ok);
+            EXPECT_EQ(s.getInt("coin", -1), -1) << "started afresh";
+            EXPECT_TRUE(s.setInt("coin", 12));
+            s.flush();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(moved.empty()) << err;
+        EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+        EXPECT_NE(err.find(moved), std::string::npos) << err;
+        EXPECT_TRUE(fs::is_symlink(moved + linked));
+        EXPECT_EQ(fs::read_symlink(moved + linked), victim);
+        EXPECT_EQ(bytesOf(victim), before);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(dir_ / "other")) {
+            beside.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(beside, std::vector<std::string>{"their.db"});
+        EXPECT_FALSE(fs::is_symlink(path_));
+        EXPECT_EQ(SettingsStore(path_).getInt("coin"), 12);
+    }
+}
+
+// A file whose settings are not laid out as the store makes them could never keep a value (every
+// write refused, every value lost at exit): it is moved aside as unusable, kept, and reported.
+TEST_F(SettingsStoreTest, AFileNotLaidOutAsTheStoreMakesItIsMovedAside) {
+    constexpr const char* kOurs = "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    const struct {
+        const char* what;
+        std::string sql;
+    } cases[] = {
+        {"no key column", "CREATE TABLE settings (name TEXT, value TEXT NOT NULL);"},
+        {"a view", "CREATE VIEW settings AS SELECT 'coin' AS key, '5' AS value;"},
+        {"an extra column that must be filled",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL, owner TEXT NOT NULL);"},
+        {"an aborting trigger",
+         std::string(kOurs) +
+             "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+        {"a unique index on the values", std::string(kOurs) + "CREATE UNIQUE INDEX one ON settings (value);"},
+        {"another program's tables", "CREATE TABLE places (id INTEGER PRIMARY KEY, url TEXT);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeDatabase(path_, c.sql.c_str());
+        const std::string before = bytesOf(path_);
+
+        testing::internal::CaptureStderr();
+        std::string moved;
+        {
+            SettingsStore s(path_);
+            moved = s.movedAsidePath();
+            EXPECT_NE(s.movedAsideReason().find("not a settings file"), std::string::npos)
+                << s.movedAsideReason();
+            EXPECT_EQ(s.status(), Status::Ok);
+            EXPECT_TRUE(s.setInt("coin", 40));
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(moved.empty()) << err;
+        EXPECT_NE(err.find("not a settings file of this game"), std::string::npos) << err;
+        EXPECT_EQ(err.find("not an error"), std::string::npos) << err;
+        EXPECT_EQ(bytesOf(moved), before) << "kept as it was";
+        SettingsStore again(path_);
+        EXPECT_TRUE(again.movedAsidePath().empty()) << "the fresh store is its own";
+        EXPECT_EQ(again.getInt("coin"), 40);
+    }
 }
 
 } // namespace
