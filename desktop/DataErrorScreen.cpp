@@ -34,21 +34,6 @@ std::string DataErrorScreen::faultyFiles() {
 }
 
 engine::Ref<engine::Scene> DataErrorScreen::scene() {
-    const engine::Size size = engine::Director::instance().visibleSize();
-    const engine::Vec2 origin = engine::Director::instance().visibleOrigin();
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    engine::Ref<engine::ColorLayer> back =
-        engine::ColorLayer::create({40, 40, 48, 255}, size.width, size.height);
-    back->setPosition(origin);
-    scene->addChild(back);
-
-    const float width = size.width - 60.0f;
-    engine::Ref<engine::Label> title = engine::Label::create(headline(), Helper::getFontToUse(), 30.0f,
-                                                             {width, 0.0f}, engine::TextHAlignment::Center);
-    title->setAnchorPoint({0.5f, 1.0f});
-    title->setPosition(size.width / 2.0f, size.height - 120.0f);
-    back->addChild(title);
-
     std::string details;
     const auto& faults = engine::DataFaults::all();
     for (std::size_t i = 0; i < std::min(faults.size(), kMaxLines); ++i) {
@@ -61,6 +46,25 @@ engine::Ref<engine::Scene> DataErrorScreen::scene() {
         details += std::to_string(faults.size() - kMaxLines);
         details += " more)\n";
     }
+    return notice(headline(), details);
+}
+
+engine::Ref<engine::Scene> DataErrorScreen::notice(const std::string& headline, const std::string& details) {
+    const engine::Size size = engine::Director::instance().visibleSize();
+    const engine::Vec2 origin = engine::Director::instance().visibleOrigin();
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    engine::Ref<engine::ColorLayer> back =
+        engine::ColorLayer::create({40, 40, 48, 255}, size.width, size.height);
+    back->setPosition(origin);
+    scene->addChild(back);
+
+    const float width = size.width - 60.0f;
+    engine::Ref<engine::Label> title = engine::Label::create(headline, Helper::getFontToUse(), 30.0f,
+                                                             {width, 0.0f}, engine::TextHAlignment::Center);
+    title->setAnchorPoint({0.5f, 1.0f});
+    title->setPosition(size.width / 2.0f, size.height - 120.0f);
+    back->addChild(title);
+
     engine::Ref<engine::Label> lines = engine::Label::create(details, Helper::getFontToUse(), 20.0f,
                                                              {width, 0.0f}, engine::TextHAlignment::Left);
     lines->setColor({255, 220, 120});

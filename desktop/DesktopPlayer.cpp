@@ -66,7 +66,6 @@ fs::path executableDir() {
 // A file every copy of the game data has: a folder without it is not the game's data.
 constexpr const char* kGameDataMarker = "Localized_en";
 
-
 DesktopHost::Config hostConfig(const PlayerOptions& options) {
     DesktopHost::Config config;
     config.headless = options.headless;
@@ -88,6 +87,9 @@ DesktopHost::Config hostConfig(const PlayerOptions& options) {
     config.installed.insert(options.installed.begin(), options.installed.end());
     return config;
 }
+
+// The game's design width, which the notice shown without the game is laid out in as well.
+constexpr float kDesignWidth = 640.0f;
 
 // The touch the keyboard and the game controllers press with; the mouse is touch 0.
 constexpr int kButtonTouch = 1;
@@ -267,6 +269,54 @@ bool DesktopPlayer::setUpStore(const std::string& path) {
     return true;
 }
 
+// One player to a data folder: a second would keep its own idea of the purse, and the last to
+// write would win. The second is refused before it reads anything there; a window says why on a
+// screen of its own until it is closed (the game is never launched).
+bool DesktopPlayer::lockDataFolder(const std::string& dataDir) {
+    std::string error;
+    switch (lock_.take(dataDir, error)) {
+    case DataFolderLock::Outcome::Held:
+        return true;
+    case DataFolderLock::Outcome::Unlockable:
+        if (!error.empty()) {
+            std::fprintf(stderr, "coincascade: %s (a second player on this folder is not kept off)\n",
+                         error.c_str());
+        }
+        return true;
+    case DataFolderLock::Outcome::Taken:
+        break;
+    }
+    std::fprintf(stderr,
+                 "coincascade: another coincascade is playing on the data folder %s; close it first "
+                 "(or give this one another --data-dir)\n",
+                 dataDir.c_str());
+    if (loop_->window() == nullptr) {
+        return false;
+    }
+    lockedOut_ = true;
+    const bool ja = engine::Device::language() == "ja";
+    engine::View::shared().setDesignResolution(kDesignWidth, kDesignWidth);
+    loop_->refit();
+    engine::Director& director = engine::Director::instance();
+    director.setRenderer(loop_->renderer());
+    director.runWithScene(DataErrorScreen::notice(
+        ja ? "このセーブデータは\nほかのウィンドウで\n遊ばれています。\nそちらを閉じてください。"
+           : "This saved game is open\nin another window.\nPlease close that one first.",
+        dataDir));
+    RunLoop::Hooks& hooks = loop_->hooks();
+    // Nothing reaches a game that is not there; the back key closes the notice, as the window does.
+    hooks.event = [this](const SDL_Event& event) {
+        if (event.type == SDL_KEYDOWN &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            loop_->quit();
+        }
+        return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    };
+    hooks.input = [](const RunLoop::Input&) { return true; };
+    hooks.finished = [this] { return options_.frames && loop_->frames() >= *options_.frames; };
+    return true;
+}
+
 bool DesktopPlayer::start() {
     if (!options_.record.empty()) {
         recording_.emplace();
@@ -279,6 +329,12 @@ bool DesktopPlayer::start() {
     // a headless run starts it from `setUpWindow`.
     if (!options_.headless) {
         prefetchFirstPicture();
+    }
+    if (!options_.platform.empty()) {
+        engine::Device::setPlatform(options_.platform);
+    }
+    if (!options_.language.empty()) {
+        engine::Device::setLanguage(options_.language);
     }
     // The display first: a player that cannot show anything leaves no data folder behind.
     if (!setUpWindow()) {
@@ -306,16 +362,15 @@ bool DesktopPlayer::start() {
                      error.message().c_str());
         return false;
     }
+    if (!lockDataFolder(dataDir.string())) {
+        return false;
+    }
+    if (lockedOut_) {
+        return true;
+    }
     storePath_ = (dataDir / "settings.db").string();
     if (!setUpStore(storePath_)) {
         return false;
-    }
-
-    if (!options_.platform.empty()) {
-        engine::Device::setPlatform(options_.platform);
-    }
-    if (!options_.language.empty()) {
-        engine::Device::setLanguage(options_.language);
     }
     if (!options_.record.empty()) {
         // A recording runs on a known seed and a set clock, so that its replay draws the same.
@@ -416,6 +471,13 @@ void DesktopPlayer::checkScreens() {
 }
 
 int DesktopPlayer::run() {
+    if (lockedOut_) {
+        loop_->run();
+        if (!options_.screenshot.empty()) {
+            loop_->renderer()->savePng(options_.screenshot);
+        }
+        return 1;
+    }
     if (options_.headless) {
         // A headless run takes its frames (or its recording's steps) from here on.
         const int until =

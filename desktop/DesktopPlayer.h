@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/CommandLine.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOverlay.h"
 #include "desktop/GamePads.h"
@@ -44,7 +45,9 @@ public:
     DesktopPlayer(const DesktopPlayer&) = delete;
     DesktopPlayer& operator=(const DesktopPlayer&) = delete;
 
-    /// False, after a line on stderr, when the player cannot start (no renderer, no data folder).
+    /// False, after a line on stderr, when the player cannot start (no renderer, no data folder,
+    /// headless on a data folder another player holds). A window on a folder another player holds
+    /// starts only to say so: it shows that notice until it is closed and `run()` gives 1.
     bool start();
     /// Runs until the window closes, the game exits or the frames are done; the process status.
     int run();
@@ -94,6 +97,7 @@ private:
     void apply(const PlayerInput& input);
     void replayInputs(int step);
     bool setUpStore(const std::string& dataDir);
+    bool lockDataFolder(const std::string& dataDir);
     int stepLimit() const;
     void toggleFullscreen();
     void setWindowIcon();
@@ -104,6 +108,8 @@ private:
     void printSummary() const;
 
     PlayerOptions options_;
+    /// The data folder held against a second player; let go last, once the store is closed.
+    DataFolderLock lock_;
     UrlOpener opener_;
     std::unique_ptr<RunLoop> loop_;
     std::unique_ptr<DesktopHost> host_;
@@ -126,4 +132,5 @@ private:
     bool right_ = false;
     std::uint32_t failedScenesSeen_ = 0;
     bool dataError_ = false; // a screen could not be built from the game data
+    bool lockedOut_ = false; // another player holds the data folder: a window says so, nothing more
 };

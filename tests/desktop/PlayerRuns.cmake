@@ -36,6 +36,31 @@ run(unwritable-store 0 "summary: settings in memory only \\(not saved\\)"
 run(window-scripted-input 0 "host: banner shown.*summary: 4 frames"
     ENV ${quiet} SDL_VIDEODRIVER=offscreen ARGS --frames 4 --size 320x568 --ad banner@1 --data-dir ${WORK}/window-data)
 
+# A second player on a data folder another one holds (here util-linux's flock, which holds it
+# as a player does while it runs the second) is refused with one line and writes nothing there:
+# headless at once, a window (of SDL's offscreen driver) after showing so until it closes.
+find_program(FLOCK flock)
+if(FLOCK)
+    file(MAKE_DIRECTORY ${WORK}/held)
+    foreach(mode --headless SDL_VIDEODRIVER=offscreen)
+        if(mode STREQUAL "--headless")
+            set(how --headless)
+            set(driver "")
+        else()
+            set(how "")
+            set(driver ${mode})
+        endif()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${quiet} ${driver} ${FLOCK} ${WORK}/held/player.lock
+                                ${PLAYER} ${how} --frames 3 --data-dir ${WORK}/held
+                        RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        file(GLOB left RELATIVE ${WORK}/held ${WORK}/held/*)
+        if(NOT got EQUAL 1 OR NOT left STREQUAL "player.lock" OR NOT "${out}${err}" MATCHES
+           "coincascade: another coincascade is playing on the data folder ${WORK}/held; close it first \\(or give this one another --data-dir\\)\n$")
+            set(failures "${failures}\nsecond player (${mode}): exit ${got} (expected 1), files ${left}, output:\n${out}${err}")
+        endif()
+    endforeach()
+endif()
+
 # The headless runs left nothing in the player's own data folder.
 file(GLOB left ${WORK}/xdg/*)
 if(left)

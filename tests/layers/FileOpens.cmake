@@ -11,6 +11,7 @@ set(FILE_OPENS_EXCEPTED
     engine/io/SettingsStore.cpp  # the settings store
     desktop/DesktopPlayer.cpp    # the desktop player's own files: where the data is, its settings folder
     desktop/Recording.cpp        # the desktop player's recordings
+    desktop/DataFolderLock.cpp   # the lock file in the desktop player's settings folder
 )
 
 # What opens or looks up a file by its path (a line of code, comments taken off).
