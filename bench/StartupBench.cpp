@@ -60,24 +60,6 @@ constexpr int kFadeFrames = 18;
 // The startup picture's height: as tall as the tallest screen.
 constexpr int kPictureHeight = 1252;
 
-// Medians of every benchmark, in seconds, for the ratios printed at the end.
-std::map<std::string, std::vector<double>>& samples() {
-    static std::map<std::string, std::vector<double>> all;
-    return all;
-}
-
-// CPU seconds of the whole process so far (every thread: Mesa rasterises on worker threads).
-double processCpu() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 void freshProcess() {
     engine::TextureCache::shared().removeAll();
     engine::SpriteFrameCache::shared().removeSpriteFrames();
@@ -94,11 +76,6 @@ PlayerOptions playerOptions() {
     options.country = "JP";
     options.resources = GAME_BENCH_RESOURCES;
     return options;
-}
-
-std::string runningScreen() {
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    return scene != nullptr && !scene->children().empty() ? scene->children().front()->getName() : "";
 }
 
 // The bare program: SDL's offscreen driver, a hidden OpenGL window, its renderer and a target
@@ -254,9 +231,7 @@ void BM_PlayerStartupFirstFrame(benchmark::State& state) {
 }
 
 void BM_PlayerToTitle(benchmark::State& state) {
-    playerUntil(state, "title", [] {
-        return runningScreen() == "TitleLayer" && !engine::Director::instance().isTransitioning();
-    });
+    playerUntil(state, "title", titleShown);
 }
 
 BENCHMARK(BM_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -132,6 +132,11 @@ void DesktopPlayer::setProcessDefaults() {
     // 15-core machine a round in play took 17.3 ms of CPU a frame with every thread and 10.6 ms
     // with two, at the same 60 frames/s. A value the user set is kept; GPU drivers ignore it.
     setenv("LP_NUM_THREADS", "2", 0);
+    // Without TZ, glibc looks at /etc/localtime again for every local time it works out, and
+    // PhysicsFS works one out for each entry of a zip archive it mounts: most of the time of
+    // mounting the game's data from an archive. The same zone, named, is read once. A zone the
+    // user set is kept.
+    setenv("TZ", ":/etc/localtime", 0);
     // Pictures decode into buffers of a few hundred KiB to a few MiB, some on worker threads, and
     // are freed once the GPU has its copy. glibc raises its mapping threshold after the first such
     // buffer is freed, so the next ones come from the heap of the thread that asked, where their

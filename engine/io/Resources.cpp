@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <physfs.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -80,6 +87,149 @@ std::optional<std::vector<std::uint8_t>> readWhole(PHYSFS_File* file) {
     return bytes;
 }
 
+// An archive's file for PhysicsFS, read through a buffer: its own file reading asks the system
+// for every field of the archive's table of entries (a few bytes each, thousands of calls for the
+// game's data, which made mounting slower than reading every file of the startup), and for an
+// entry's bytes in the reads the decoders make. Each entry opened gets a copy of its own (the
+// file opened again), so no two threads ever share one.
+struct ArchiveFile {
+    static constexpr std::size_t kBuffer = 4096;
+    std::string path;
+    int fd = -1;
+    PHYSFS_uint64 length = 0;
+    PHYSFS_uint64 position = 0;
+    std::vector<std::uint8_t> buffer;
+    PHYSFS_uint64 bufferAt = 0; // where in the file the buffer's bytes begin
+};
+
+ArchiveFile& archiveOf(PHYSFS_Io* io) {
+    return *static_cast<ArchiveFile*>(io->opaque);
+}
+
+bool readAt(int fd, std::uint8_t* into, std::size_t count, PHYSFS_uint64 at, std::size_t& got) {
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+PHYSFS_sint64 archiveRead(PHYSFS_Io* io, void* into, PHYSFS_uint64 len) {
+    ArchiveFile& file = archiveOf(io);
+    auto* out = static_cast<std::uint8_t*>(into);
+    const PHYSFS_uint64 left = file.position < file.length ? file.length - file.position : 0;
+    std::size_t wanted = static_cast<std::size_t>(std::min(len, left));
+    std::size_t done = 0;
+    while (done < wanted) {
+        const PHYSFS_uint64 at = file.position;
+        if (at >= file.bufferAt && at < file.bufferAt + file.buffer.size()) {
+            const std::size_t offset = static_cast<std::size_t>(at - file.bufferAt);
+            const std::size_t n = std::min(wanted - done, file.buffer.size() - offset);
+            std::memcpy(out + done, file.buffer.data() + offset, n);
+            done += n;
+            file.position += n;
+            continue;
+        }
+        std::size_t got = 0;
+        if (wanted - done >= ArchiveFile::kBuffer) {
+            // A large read goes straight into the caller's memory.
+            if (!readAt(file.fd, out + done, wanted - done, at, got)) {
+                PHYSFS_setErrorCode(PHYSFS_ERR_IO);
+                return done > 0 ? static_cast<PHYSFS_sint64>(done) : -1;
+            }
+            done += got;
+            file.position += got;
+            break;
+        }
+        file.buffer.resize(ArchiveFile::kBuffer);
+        if (!readAt(file.fd, file.buffer.data(), file.buffer.size(), at, got)) {
+            file.buffer.clear();
+            PHYSFS_setErrorCode(PHYSFS_ERR_IO);
+            return done > 0 ? static_cast<PHYSFS_sint64>(done) : -1;
+        }
+        file.buffer.resize(got);
+        file.bufferAt = at;
+        if (got == 0) {
+            break;
+        }
+    }
+    return static_cast<PHYSFS_sint64>(done);
+}
+
+PHYSFS_sint64 archiveWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) {
+    PHYSFS_setErrorCode(PHYSFS_ERR_READ_ONLY);
+    return -1;
+}
+
+int archiveSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+    ArchiveFile& file = archiveOf(io);
+    if (offset > file.length) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_PAST_EOF);
+        return 0;
+    }
+    file.position = offset;
+    return 1;
+}
+
+PHYSFS_sint64 archiveTell(PHYSFS_Io* io) {
+    return static_cast<PHYSFS_sint64>(archiveOf(io).position);
+}
+
+PHYSFS_sint64 archiveLength(PHYSFS_Io* io) {
+    return static_cast<PHYSFS_sint64>(archiveOf(io).length);
+}
+
+int archiveFlush(PHYSFS_Io*) {
+    return 1;
+}
+
+void archiveDestroy(PHYSFS_Io* io) {
+    ArchiveFile* file = &archiveOf(io);
+    ::close(file->fd);
+    delete file;
+    delete io;
+}
+
+PHYSFS_Io* archiveIo(ArchiveFile* file);
+
+PHYSFS_Io* archiveDuplicate(PHYSFS_Io* io) {
+    const ArchiveFile& original = archiveOf(io);
+    const int fd = ::open(original.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_IO);
+        return nullptr;
+    }
+    return archiveIo(new ArchiveFile{original.path, fd, original.length, 0, {}, 0});
+}
+
+PHYSFS_Io* archiveIo(ArchiveFile* file) {
+    return new PHYSFS_Io{0,           file,          archiveRead,      archiveWrite, archiveSeek,
+                         archiveTell, archiveLength, archiveDuplicate, archiveFlush, archiveDestroy};
+}
+
+// Null when `path` cannot be opened as a file.
+PHYSFS_Io* openArchiveFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return nullptr;
+    }
+    return archiveIo(new ArchiveFile{path, fd, static_cast<PHYSFS_uint64>(info.st_size), 0, {}, 0});
+}
+
 // An SDL stream over an open PhysicsFS file, so SDL_mixer and SDL_ttf read an archive's entry as
 // they read a file: as they need it, seeking where they ask.
 PHYSFS_File* fileOf(SDL_RWops* rw) {
@@ -144,13 +294,19 @@ bool Resources::addSearchPath(std::string place) {
     std::error_code error;
     const std::string real = std::filesystem::absolute(place, error).lexically_normal().string();
     Mount mount{place, real, "m" + std::to_string(s.nextPoint++), {}};
-    if (error || PHYSFS_mount(real.c_str(), mount.point.c_str(), 1) == 0) {
-        std::fprintf(stderr, "resources: cannot read %s as a folder or a zip archive: %s\n",
-                     place.c_str(), error ? error.message().c_str() : physfsError());
+    const bool folder = !error && std::filesystem::is_directory(real, error);
+    PHYSFS_Io* archive = folder || error ? nullptr : openArchiveFile(real);
+    const bool mounted = folder ? PHYSFS_mount(real.c_str(), mount.point.c_str(), 1) != 0
+                         : archive != nullptr && PHYSFS_mountIo(archive, real.c_str(), mount.point.c_str(), 1) != 0;
+    if (!mounted) {
+        std::fprintf(stderr, "resources: cannot read %s as a folder or a zip archive: %s\n", place.c_str(),
+                     error ? error.message().c_str() : archive == nullptr && !folder ? "no such file" : physfsError());
+        if (archive != nullptr) {
+            archive->destroy(archive);
+        }
         return false;
     }
     mount.prefix = mount.point + "/";
-    const bool folder = std::filesystem::is_directory(real, error);
     PHYSFS_Stat st{};
     const std::string assets = mount.point + "/assets";
     if (!folder && PHYSFS_stat(assets.c_str(), &st) != 0 && st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
