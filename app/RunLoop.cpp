@@ -81,7 +81,14 @@ bool RunLoop::start(const std::string& dataFolder) {
         logError("coincascade: no game data at " + dataFolder);
         return false;
     }
-    if (!openDisplay({})) {
+    // The library's native initialisation comes first, as a phone's platform layer does it: the
+    // application object answers the rendering surface's attributes. The surface is drawn with
+    // OpenGL ES 2, the phone's GL, wherever SDL offers it.
+    AppDelegate::nativeInit();
+    Display display;
+    display.context = AppDelegate::instance()->contextAttributes();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    if (!openDisplay(display)) {
         return false;
     }
     const std::string store = preferenceStorePath();
@@ -147,6 +154,17 @@ bool RunLoop::openWindow(const Display& display) {
     if (display.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (const auto& c = display.context) {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, c->red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, c->green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, c->blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, c->alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, c->depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, c->stencil);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c->samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c->samples);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window_ = SDL_CreateWindow(GAME_VIEW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.first,
                                size.second, flags);
     if (window_ == nullptr) {
@@ -211,7 +229,9 @@ void RunLoop::launch() {
         engine::View::shared().setFrameSize(renderer_->frameSize());
     }
     engine::Director::instance().setRenderer(drawer_ != nullptr ? drawer_ : renderer_.get());
-    AppDelegate::nativeInit();
+    if (AppDelegate::instance() == nullptr) {
+        AppDelegate::nativeInit();
+    }
     AppDelegate::instance()->applicationDidFinishLaunching();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "engine/base/Vec2.h"
 #include "engine/core/AccelerationListener.h"
 #include "engine/core/FramePacer.h"
@@ -47,6 +48,9 @@ public:
         std::function<void()> driverLoaded;
         /// Added to the line that says no display can be opened (how else to run).
         std::string noDisplayHint;
+        /// A window made for GL with these surface attributes (a phone's); unset: the window as
+        /// SDL's renderer makes it.
+        std::optional<AppDelegate::ContextAttributes> context;
     };
 
     /// One live input as the loop hands it to the game. Touches are in frame pixels.
@@ -91,9 +95,11 @@ public:
 
     Hooks& hooks() { return hooks_; }
 
-    /// A phone's start: the game data at `dataFolder` (a folder or an archive), a window as large as the screen, the
-    /// settings store at SDL's preference path, the device's audio, then the launch. False, after
-    /// a line in the log, when there is nothing to show the game on.
+    /// A phone's start: the game data at `dataFolder` (a folder or an archive), the native
+    /// initialisation, a window as large as the screen with the surface the application object
+    /// asks for, drawn with OpenGL ES 2 where SDL has it, the settings store at SDL's preference
+    /// path, the device's audio, then the launch. False, after a line in the log, when there is
+    /// nothing to show the game on.
     bool start(const std::string& dataFolder);
 
     // The pieces of `start()`, for a shell that starts the loop its own way.
@@ -112,8 +118,8 @@ public:
     /// What the game draws through, in place of the renderer (a shell's layer over the game that
     /// hands on to `renderer()`); null: the renderer itself.
     void setDrawer(engine::Renderer* drawer);
-    /// Fits the view to the display, then the application object's native initialisation and
-    /// launch.
+    /// Fits the view to the display, then the application object's native initialisation (unless
+    /// done already) and launch.
     void launch();
 
     /// Runs until the game, the window or the shell ends it; the process status.

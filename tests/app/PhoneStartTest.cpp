@@ -88,8 +88,10 @@ TEST_F(PhoneStart, ReachesTheTitleWithItsStoreAtThePreferencePathAndKeepsTheCoin
     std::string log;
     ASSERT_EQ(start(log), 0);
     EXPECT_NE(log.find("native library started"), std::string::npos);
-    EXPECT_NE(log.find("stopped after " + std::to_string(kFrames) + " frames on TitleLayer"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("stopped after " + std::to_string(kFrames) + " frames on TitleLayer, drawn with opengles2"),
+        std::string::npos)
+        << "with a phone's GL, which Mesa offers here too";
     ASSERT_TRUE(fs::exists(store())) << "no store at the preference path";
     EXPECT_EQ(query("SELECT value FROM settings WHERE key = 'coin'"), "5000") << "the first run's coins";
 
