@@ -112,8 +112,9 @@ bool RunLoop::openDisplay(const Display& display) {
         if (renderer_ == nullptr) {
             return false;
         }
-        // A screen at rest is not drawn again.
+        // A screen at rest is not drawn again; a screen where little moves draws only that.
         renderer_->setSkipUnchanged(true);
+        renderer_->setRedrawChanges(true);
         return true;
     }
     if (!openWindow(display)) {
@@ -177,8 +178,10 @@ bool RunLoop::openWindow(const Display& display) {
     }
     // A window draws straight into itself; a screenshot needs the frame kept for reading back.
     renderer_->setKeepFrame(display.keepFrame);
-    // A screen at rest is not drawn again: the pacer sleeps until the next step instead.
+    // A screen at rest is not drawn again: the pacer sleeps until the next step instead; a
+    // screen where little moves draws only that.
     renderer_->setSkipUnchanged(true);
+    renderer_->setRedrawChanges(true);
     return true;
 }
 

@@ -10,12 +10,15 @@
 //   overdraw the last drawn frame's quads' pixels over the frame's pixels.
 //
 // Screens: the board at rest (the puzzle board under its how-to-play panel, nothing moving), a
-// busy board (every tile and the ring moving every frame), and a menu-like screen (a header,
-// rows of framed buttons with labels, a scroll bar), all on the game's own pictures.
+// busy board (every tile and the ring moving every frame), a menu-like screen (a header,
+// rows of framed buttons with labels, a scroll bar), all on the game's own pictures, and the
+// game's main menu itself (its pointing arrow moving).
 // Variants: /0 the way frames were drawn before (every quad as triangles, a window's frame drawn
 // into a texture and copied to the window, every frame drawn), /1 the cheapest path per quad and
 // backend, straight into the window, every frame drawn, /2 the same skipping frames whose draw
-// list did not change, /3 as /1 but drawing the quads hidden under opaque ones too.
+// list did not change, /3 as /1 but drawing the quads hidden under opaque ones too, /4 as /2
+// drawing again only the part whose quads changed (a window's frame then drawn into a texture
+// and copied to the window, which keeps the rest of the picture).
 // Headless by default; with DISPLAY set (e.g. under xvfb-run) the Window variants draw into a
 // real 540 x 960 window with vsync off, straight into the window as the player does.
 #include "engine/core/Director.h"
@@ -32,6 +35,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameLayer.h"
+#include "screens/MenuLayer.h"
 #include "services/Helper.h"
 
 #include <benchmark/benchmark.h>
@@ -149,7 +153,17 @@ Ref<Scene> menuLike() {
     return scene;
 }
 
-enum class ScreenKind { BoardAtRest, BusyBoard, MenuLike };
+// The main menu as a new player sees it (a fresh store: its arrow points at the first game).
+Ref<Scene> mainMenu() {
+    const std::filesystem::path store = std::filesystem::temp_directory_path() /
+                                        ("draw-cost-bench-menu-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(store);
+    SettingsStore::openShared(store.string());
+    Random::seed(7);
+    return MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
+}
+
+enum class ScreenKind { BoardAtRest, BusyBoard, MenuLike, MainMenu };
 
 // One output, headless or a window, with the screen running on the director.
 struct Stage {
@@ -178,9 +192,12 @@ struct Stage {
         }
         renderer->setQuadPath(variant == 0 ? SdlRenderer::QuadPath::Geometry
                                            : SdlRenderer::QuadPath::Automatic);
-        renderer->setKeepFrame(variant == 0);
-        renderer->setSkipUnchanged(variant == 2);
+        renderer->setKeepFrame(variant == 0 || variant == 4);
+        renderer->setSkipUnchanged(variant == 2 || variant == 4);
+        renderer->setRedrawChanges(variant == 4);
         renderer->setLeaveOutHidden(variant != 0 && variant != 3);
+        // Before the screen is made: a reset drops the schedules a screen sets up as it is made.
+        Director::instance().reset();
         Ref<Scene> scene;
         switch (kind) {
         case ScreenKind::BoardAtRest:
@@ -192,8 +209,10 @@ struct Stage {
         case ScreenKind::MenuLike:
             scene = menuLike();
             break;
+        case ScreenKind::MainMenu:
+            scene = mainMenu();
+            break;
         }
-        Director::instance().reset();
         Director::instance().setRenderer(renderer.get());
         Director::instance().runWithScene(scene);
         for (int i = 0; i < 3; ++i) { // uploads textures, compiles shaders
@@ -260,7 +279,8 @@ void registerAll() {
     };
     const Screen screens[] = {{"BoardAtRest", ScreenKind::BoardAtRest},
                               {"BusyBoard", ScreenKind::BusyBoard},
-                              {"MenuLike", ScreenKind::MenuLike}};
+                              {"MenuLike", ScreenKind::MenuLike},
+                              {"MainMenu", ScreenKind::MainMenu}};
     for (bool windowed : {false, true}) {
         for (const char* driver : {"opengl", "software"}) {
             for (const Screen& screen : screens) {
@@ -270,7 +290,7 @@ void registerAll() {
                                              [kind = screen.kind, driver, windowed](benchmark::State& state) {
                                                  drawCost(state, kind, driver, windowed);
                                              })
-                    ->DenseRange(0, 3)
+                    ->DenseRange(0, 4)
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(1.0)
                     ->UseRealTime();

@@ -866,8 +866,8 @@ void DesktopPlayer::printSummary() const {
                     renderer->framesSkipped());
         const engine::SdlRenderer::Overdraw overdraw = renderer->lastOverdraw();
         std::printf("summary: overdraw %.2f (the last drawn frame's quads over its pixels; %.2f asked before "
-                    "hidden quads were left out)\n",
-                    overdraw.drawn, overdraw.asked);
+                    "hidden quads were left out); %zu frames drawn only where they changed\n",
+                    overdraw.drawn, overdraw.asked, renderer->framesDrawnInPart());
     }
     std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
                 host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",

@@ -42,8 +42,7 @@ DrawList DrawList::tail(std::uint32_t firstIndex) const {
     return part;
 }
 
-Rect DrawList::boundsOf(std::uint32_t first) const {
-    const Vertex* c = vertices_.data() + indices_[first];
+Rect quadBounds(const Vertex* c) {
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int k = 1; k < 4; ++k) {
         minX = std::min(minX, c[k].x);
@@ -52,6 +51,10 @@ Rect DrawList::boundsOf(std::uint32_t first) const {
         maxY = std::max(maxY, c[k].y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect DrawList::boundsOf(std::uint32_t first) const {
+    return quadBounds(vertices_.data() + indices_[first]);
 }
 
 bool DrawList::isCover(const DrawBatch& batch, std::uint32_t first) const {

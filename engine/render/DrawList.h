@@ -20,6 +20,9 @@ struct Vertex {
     Color4 color;
 };
 
+/// The bounding box of the quad whose four corners start at `corners`.
+Rect quadBounds(const Vertex* corners);
+
 /// How a quad's colour meets what is under it: straight alpha blending, or added light
 /// (sparks and glows).
 enum class BlendMode : std::uint8_t { Alpha, Additive };

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,27 +14,34 @@ namespace engine {
 /// whether a new frame would show the very same picture and, if so, need not draw it at all.
 class FrameMemory {
 public:
-    /// True when `list` drawn into `viewport` (output pixels) shows what the remembered frame shows.
-    bool matches(const DrawList& list, const Rect& viewport) const;
+    /// How `list` drawn into `viewport` (output pixels) differs from the remembered frame.
+    struct Change {
+        enum class Kind : std::uint8_t {
+            None,  ///< the very same picture
+            Part,  ///< only inside `area`
+            Whole, ///< anything may differ (nothing remembered, another viewport or another list's shape)
+        };
+        Kind kind = Kind::Whole;
+        /// With `Part`: the box (design points) holding every quad that differs, as it was and as
+        /// it is; outside it both frames show the same pixels.
+        Rect area;
+    };
+    Change changeTo(const DrawList& list, const Rect& viewport) const;
+    /// True when `list` drawn into `viewport` shows what the remembered frame shows.
+    bool matches(const DrawList& list, const Rect& viewport) const {
+        return changeTo(list, viewport).kind == Change::Kind::None;
+    }
     void remember(const DrawList& list, const Rect& viewport);
     /// Nothing remembered: the next frame is drawn whatever it holds.
     void forget() { valid_ = false; }
 
 private:
-    struct Batch {
-        std::uint64_t texture = 0;
-        std::uint32_t firstIndex = 0;
-        std::uint32_t indexCount = 0;
-        BlendMode blend = BlendMode::Alpha;
-        bool operator==(const Batch&) const = default;
-    };
-    static Batch batchOf(const DrawBatch& batch);
-
     bool valid_ = false;
     Rect viewport_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
-    std::vector<Batch> batches_;
+    // Each remembered quad's texture serial and blend, in drawing order.
+    std::vector<std::pair<std::uint64_t, BlendMode>> quads_;
 };
 
 } // namespace engine

@@ -200,6 +200,7 @@ void SdlRenderer::setKeepFrame(bool keep) {
         return;
     }
     keepFrame_ = keep;
+    keptForChanges_ = false;
     if (!keep && frame_) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
@@ -317,11 +318,13 @@ void SdlRenderer::render(const DrawList& whole) {
     view.setFrameSize(frameSize());
     view.setDesignResolution(area.width, area.height);
     const Rect vp = view.viewportPixels();
-    if (skipUnchanged_ && memory_.matches(list, vp)) {
+    const bool remembers = skipUnchanged_ || redrawChanges_;
+    const FrameMemory::Change change = remembers ? memory_.changeTo(list, vp) : FrameMemory::Change{};
+    if (skipUnchanged_ && change.kind == FrameMemory::Change::Kind::None) {
         ++skipped_;
         return;
     }
-    if (skipUnchanged_) {
+    if (remembers) {
         memory_.remember(list, vp);
     }
     ++drawn_;
@@ -332,27 +335,43 @@ void SdlRenderer::render(const DrawList& whole) {
                  list.quadArea() * pixelsPerPoint / framePixels};
     captureValid_ = false;
 
-    SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // A frame without bars whose first quad hides the whole design area needs no clearing: every
-    // pixel is drawn over opaquely.
-    const bool noBars = vp.minX() <= 0.0f && vp.minY() <= 0.0f && vp.maxX() >= static_cast<float>(frameW_) &&
-                        vp.maxY() >= static_cast<float>(frameH_);
-    if (!noBars || !list.startsWithCover({0.0f, 0.0f, area.width, area.height})) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
     const float s = view.scale();
     SDL_Rect clip{static_cast<int>(std::lround(vp.minX())), static_cast<int>(std::lround(vp.minY())),
                   static_cast<int>(std::lround(vp.size.width)),
                   static_cast<int>(std::lround(vp.size.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    const float top = vp.maxY();
+    SDL_Rect part = clip;
+    bool inPart = redrawChanges_ && driver_ != "software" && change.kind != FrameMemory::Change::Kind::Whole &&
+                  changedPixels(change, vp, s, clip, part);
+    if (redrawChanges_ && !headless_ && driver_ != "software") {
+        inPart = keepFrameForChanges(inPart) && inPart;
+    }
+    SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (inPart && keepsPicture()) {
+        // Only the changed part is drawn again: cleared, then the whole list clipped to it, so its
+        // pixels come out as a full redraw's would and the rest of the kept frame still holds them.
+        SDL_RenderSetClipRect(renderer_, &part);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &part);
+        ++partial_;
+    } else {
+        // A frame without bars whose first quad hides the whole design area needs no clearing:
+        // every pixel is drawn over opaquely.
+        const bool noBars = vp.minX() <= 0.0f && vp.minY() <= 0.0f &&
+                            vp.maxX() >= static_cast<float>(frameW_) && vp.maxY() >= static_cast<float>(frameH_);
+        if (!noBars || !list.startsWithCover({0.0f, 0.0f, area.width, area.height})) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
 
     // Design points (y up) to frame pixels (y down); colours and texture coordinates are passed
     // straight from the list's vertices.
     const std::vector<Vertex>& vertices = list.vertices();
     positions_.resize(vertices.size() * 2);
-    const float top = vp.maxY();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         positions_[2 * i] = vp.minX() + vertices[i].x * s;
         positions_[2 * i + 1] = top - vertices[i].y * s;
@@ -362,8 +381,9 @@ void SdlRenderer::render(const DrawList& whole) {
     if (!copies) {
         chooseSampling(list);
     }
+    const bool nothingChanged = part.w == 0 || part.h == 0;
     for (const DrawBatch& batch : list.batches()) {
-        if (batch.indexCount != 0) {
+        if (batch.indexCount != 0 && !nothingChanged) {
             drawBatch(list, batch, copies);
         }
     }
@@ -384,6 +404,60 @@ void SdlRenderer::render(const DrawList& whole) {
         }
         SDL_RenderPresent(renderer_);
     }
+}
+
+bool SdlRenderer::keepsPicture() const {
+    // A kept frame texture holds the last picture; a GPU window's back buffer is undefined after
+    // each present. SDL's software renderer would keep its window's picture too, but it clips a
+    // scaled copy by moving where the copy samples its source, so a part drawn again would come
+    // out a shade off the whole frame's pixels (seen: about 3,000 pixels one level off).
+    return keepFrame_ && driver_ != "software";
+}
+
+bool SdlRenderer::keepFrameForChanges(bool small) {
+    // A window's frame kept in a texture costs a copy to the window every frame: worth it while
+    // frames change in small parts (a menu's pointing arrow), not while all of it moves (a round
+    // in play). So a small change starts keeping it, and a run of whole frames stops.
+    constexpr int kWholeFramesBeforeDirect = 30;
+    wholeRun_ = small ? 0 : wholeRun_ + 1;
+    if (small && !keepFrame_) {
+        keepFrame_ = true;
+        keptForChanges_ = true;
+        if (!ensureFrameTexture()) {
+            keepFrame_ = false;
+            keptForChanges_ = false;
+        }
+        // The new texture holds no picture yet: this frame is drawn whole into it.
+        return false;
+    }
+    if (keptForChanges_ && wholeRun_ >= kWholeFramesBeforeDirect) {
+        keepFrame_ = false;
+        keptForChanges_ = false;
+        if (frame_) {
+            SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        captureValid_ = false;
+    }
+    return keepFrame_;
+}
+
+bool SdlRenderer::changedPixels(const FrameMemory::Change& change, const Rect& vp, float s, const SDL_Rect& clip,
+                                SDL_Rect& part) const {
+    if (change.kind == FrameMemory::Change::Kind::None) {
+        part = {clip.x, clip.y, 0, 0};
+        return true;
+    }
+    // Every pixel whose centre a changed quad can reach, old place or new, with a pixel to spare
+    // against rounding: more pixels drawn again is still the same picture.
+    const Rect& a = change.area;
+    const int x0 = std::max(clip.x, static_cast<int>(std::floor(vp.minX() + a.minX() * s)) - 1);
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(vp.minX() + a.maxX() * s)) + 1);
+    const int y0 = std::max(clip.y, static_cast<int>(std::floor(vp.maxY() - a.maxY() * s)) - 1);
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(vp.maxY() - a.minY() * s)) + 1);
+    part = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // Past half the frame a whole redraw costs about the same and clears more cheaply.
+    return static_cast<long>(part.w) * part.h * 2 <= static_cast<long>(clip.w) * clip.h;
 }
 
 void SdlRenderer::chooseSampling(const DrawList& list) {
@@ -564,6 +638,13 @@ Color4 SdlRenderer::readPixel(int x, int y) {
         captured_.data() +
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(frameW_) + static_cast<std::size_t>(x)) * 4u;
     return {p[0], p[1], p[2], p[3]};
+}
+
+const std::vector<std::uint8_t>& SdlRenderer::framePixels() {
+    if (!capture()) {
+        captured_.clear();
+    }
+    return captured_;
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

@@ -70,6 +70,15 @@ public:
     /// Leave out quads hidden under an opaque quad drawn after them (on by default; the picture
     /// is the same either way).
     void setLeaveOutHidden(bool leaveOut) { leaveOutHidden_ = leaveOut; }
+    /// Draw again only the part of the frame whose quads changed since the last drawn frame,
+    /// where the output keeps its picture between frames (a kept frame texture on a GPU driver;
+    /// not SDL's software renderer, whose clipped copies sample differently): the same picture
+    /// as a whole redraw, for the pixels that changed. A GPU window keeps its frame in a texture
+    /// for it while frames change in small parts, and draws straight into the window again
+    /// after a run of frames that change all over.
+    void setRedrawChanges(bool redraw) { redrawChanges_ = redraw; }
+    /// Frames drawn only in part (`setRedrawChanges`).
+    std::size_t framesDrawnInPart() const { return partial_; }
     /// Skip drawing a frame that would show the same picture as the last one drawn.
     void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
     /// The output lost or may have lost its picture (the window was exposed, resized or
@@ -100,6 +109,8 @@ public:
     /// The pixel at (x, y) of the last frame, from the top-left corner; transparent black outside
     /// or when the frame is not kept. The frame is read back once per drawn frame, on the first call.
     Color4 readPixel(int x, int y);
+    /// The last frame's pixels, RGBA rows from the top; empty when the frame is not kept.
+    const std::vector<std::uint8_t>& framePixels();
     /// Saves the last frame as a PNG file. False, after one line on stderr, when it cannot.
     bool savePng(const std::string& path);
 
@@ -129,6 +140,15 @@ public:
 private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headless, bool ownsWindow);
     bool ensureFrameTexture();
+    bool keepsPicture() const;
+    // For a GPU window drawing changes only: keeps the frame in a texture while changes are
+    // small (`small`: this frame's is), draws straight into the window after a run of whole
+    // frames. Whether the kept frame holds the last picture, so this one may be drawn in part.
+    bool keepFrameForChanges(bool small);
+    // The output pixels (inside `clip`, the design area's) to draw again for `change`; false when
+    // a whole redraw is the better deal.
+    bool changedPixels(const FrameMemory::Change& change, const Rect& vp, float scale, const SDL_Rect& clip,
+                       SDL_Rect& part) const;
     SDL_Texture* textureFor(const Texture* texture);
     bool capture();
     void drawBatch(const DrawList& list, const DrawBatch& batch, bool copies);
@@ -156,6 +176,12 @@ private:
     FrameMemory memory_;
     DrawList unhidden_;
     bool leaveOutHidden_ = true;
+    bool redrawChanges_ = false;
+    // A window's frame kept only because frames change in small parts, and how many frames in a
+    // row were drawn whole.
+    bool keptForChanges_ = false;
+    int wholeRun_ = 0;
+    std::size_t partial_ = 0;
     Overdraw overdraw_;
     std::size_t drawn_ = 0;
     std::size_t skipped_ = 0;

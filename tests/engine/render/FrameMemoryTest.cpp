@@ -129,5 +129,44 @@ TEST(FrameMemoryTest, RendererSkipsChangesHiddenUnderAFullScreenPanel) {
     View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
 }
 
+
+TEST(FrameMemoryTest, TellsWhereTheQuadsThatChangedWereAndAre) {
+    Ref<Texture> texture = plainTexture();
+    const Rect viewport{0, 0, 100, 100};
+    const auto twoQuads = [&](float x, const Texture* second, Color4 tint) {
+        DrawList list = oneQuad(texture.get(), 5);
+        const Vertex corners[4] = {
+            {x, 50, 0, 1, tint}, {x + 10, 50, 1, 1, tint}, {x + 10, 60, 1, 0, tint}, {x, 60, 0, 0, tint}};
+        list.addQuad(second, corners);
+        return list;
+    };
+    const Color4 white{255, 255, 255, 255};
+    FrameMemory memory;
+    memory.remember(twoQuads(40, texture.get(), white), viewport);
+    using Kind = FrameMemory::Change::Kind;
+    struct Case {
+        const char* name;
+        DrawList list;
+        Kind kind;
+        Rect area;
+    };
+    const Case cases[] = {
+        {"the same", twoQuads(40, texture.get(), white), Kind::None, {}},
+        {"moved right", twoQuads(45, texture.get(), white), Kind::Part, {40, 50, 15, 10}},
+        {"another tint", twoQuads(40, texture.get(), {255, 0, 0, 255}), Kind::Part, {40, 50, 10, 10}},
+        {"solid instead", twoQuads(40, nullptr, white), Kind::Part, {40, 50, 10, 10}},
+        {"one quad fewer", oneQuad(texture.get(), 5), Kind::Whole, {}},
+    };
+    for (const Case& c : cases) {
+        const FrameMemory::Change change = memory.changeTo(c.list, viewport);
+        EXPECT_EQ(change.kind, c.kind) << c.name;
+        if (c.kind == Kind::Part) {
+            EXPECT_EQ(change.area, c.area) << c.name;
+        }
+    }
+    EXPECT_EQ(memory.changeTo(twoQuads(45, texture.get(), white), Rect{0, 0, 100, 90}).kind, Kind::Whole)
+        << "another viewport";
+}
+
 } // namespace
 } // namespace engine

@@ -1,0 +1,98 @@
+// Drawing again only what changed must give the very frames a whole redraw gives: the same
+// screen is played twice from the same start, once each way, and every frame compared.
+#include "engine/core/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "screens/SceneCatalogue.h"
+#include "tests/screens/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::SdlRenderer;
+
+std::uint64_t fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
+struct Visit {
+    const char* name;
+    const char* scene;
+    SceneArgs args;
+    int frames;
+    // Input at its frame (the scroll list dragged, a button pressed), given the fixture.
+    std::function<void(int frame)> input;
+};
+
+class PartialRedrawTest : public ScreenFixture {
+protected:
+    // Plays `visit` from a fresh start; every frame's hash. `inPart` gets the frames drawn in part.
+    std::vector<std::uint64_t> play(const Visit& visit, const char* driver, bool redrawChanges,
+                                    std::size_t& inPart) {
+        TearDown();
+        SetUp();
+        setScreen({540.0f, 960.0f}, {640.0f, 1136.0f});
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless({540.0f, 960.0f}, driver);
+        EXPECT_NE(renderer, nullptr);
+        std::vector<std::uint64_t> hashes;
+        if (!renderer) {
+            return hashes;
+        }
+        renderer->setRedrawChanges(redrawChanges);
+        engine::Director::instance().setRenderer(renderer.get());
+        runScene(makeCatalogueScene(visit.scene, visit.args));
+        for (int frame = 0; frame < visit.frames; ++frame) {
+            if (visit.input) {
+                visit.input(frame);
+            }
+            runFrames(1);
+            hashes.push_back(fnv1a(renderer->framePixels()));
+        }
+        inPart = renderer->framesDrawnInPart();
+        engine::Director::instance().setRenderer(nullptr);
+        engine::Director::instance().reset();
+        return hashes;
+    }
+};
+
+TEST_F(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
+    SceneArgs result;
+    result.score = 123'450;
+    result.coins = 114;
+    const Visit visits[] = {
+        {"the main menu, its arrow pointing and its list dragged", "menu", {}, 360,
+         [this](int frame) {
+             if (frame == 150) {
+                 swipe({320.0f, 500.0f}, {320.0f, 700.0f}, 10);
+             }
+         }},
+        {"the puzzle result counting up", "result", result, 300, {}},
+    };
+    // On the GL driver, the one that draws in part (SDL's software renderer always draws whole).
+    const char* driver = "opengl";
+    for (const Visit& visit : visits) {
+        std::size_t wholeInPart = 0;
+        std::size_t inPart = 0;
+        const std::vector<std::uint64_t> whole = play(visit, driver, false, wholeInPart);
+        const std::vector<std::uint64_t> part = play(visit, driver, true, inPart);
+        ASSERT_EQ(whole.size(), part.size()) << visit.name;
+        for (std::size_t f = 0; f < whole.size(); ++f) {
+            ASSERT_EQ(whole[f], part[f]) << visit.name << ": frame " << f;
+        }
+        EXPECT_EQ(wholeInPart, 0u);
+        // Most of these frames change only a little: they must really have been drawn in part.
+        EXPECT_GT(inPart, whole.size() / 2) << visit.name;
+    }
+}
+
+} // namespace
