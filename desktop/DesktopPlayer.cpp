@@ -3,7 +3,6 @@
 #include "desktop/DataErrorScreen.h"
 
 #include "GameSettings.h"
-#include "action/CoinGetLayer.h"
 #include "app/AppDelegate.h"
 #include "app/RunLoop.h"
 #include "app/bridge/AdControl.h"
@@ -31,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +88,13 @@ DesktopHost::Config hostConfig(const PlayerOptions& options) {
     return config;
 }
 
+// The signal (SIGINT, SIGTERM) that asked the player to stop, or 0.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 // The game's design width, which the notice shown without the game is laid out in as well.
 constexpr float kDesignWidth = 640.0f;
 
@@ -112,10 +119,31 @@ DesktopPlayer::~DesktopPlayer() {
     Host::setCurrent(nullptr);
     overlay_.reset();
     loop_.reset();
+    if (signalsCaught_) {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
     if (!temporaryDataDir_.empty()) {
         std::error_code error;
         fs::remove_all(temporaryDataDir_, error);
     }
+}
+
+// SIGINT and SIGTERM stop the run at the next frame, so `timeout` and Ctrl-C end a headless run
+// (and a window) with its store closed, its recording and summary written. The same signal again
+// is the same request: `timeout` sends its signal to the player and then to its whole process
+// group, so ending the process on a second one would lose the summary. SDL's own handlers are
+// kept out (they only post a quit event, which a headless run never reads).
+void DesktopPlayer::catchStopSignals() {
+    stopSignal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &previousInt_);
+    sigaction(SIGTERM, &action, &previousTerm_);
+    signalsCaught_ = true;
 }
 
 int DesktopPlayer::frames() const {
@@ -318,7 +346,9 @@ bool DesktopPlayer::lockDataFolder(const std::string& dataDir) {
         return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
     };
     hooks.input = [](const RunLoop::Input&) { return true; };
-    hooks.finished = [this] { return options_.frames && loop_->frames() >= *options_.frames; };
+    hooks.finished = [this] {
+        return stopSignal != 0 || (options_.frames && loop_->frames() >= *options_.frames);
+    };
     return true;
 }
 
@@ -330,6 +360,7 @@ bool DesktopPlayer::start() {
     if (!setUpResources()) {
         return false;
     }
+    catchStopSignals();
     // The startup screen's picture decodes on a worker while the display and the store start;
     // a headless run starts it from `setUpWindow`.
     if (!options_.headless) {
@@ -387,6 +418,12 @@ bool DesktopPlayer::start() {
         }
         recording_->seed = *options_.seed;
         recording_->time = *options_.time;
+        // Written as the run goes: a player killed mid-run leaves a recording up to its last step.
+        std::string error;
+        if (!recorder_.open(options_.record, *recording_, error)) {
+            std::fprintf(stderr, "coincascade: %s\n", error.c_str());
+            return false;
+        }
     }
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
@@ -489,11 +526,22 @@ int DesktopPlayer::run() {
             loop_->steps() +
             (stepLimit() >= 0 ? stepLimit() : options_.frames.value_or(PlayerOptions::kHeadlessFrames));
         loop_->hooks().finished = [this, until] {
-            return dataError_ || host_->exitRequested() || loop_->steps() >= until;
+            return stopSignal != 0 || dataError_ || host_->exitRequested() || loop_->steps() >= until;
         };
     }
     const int status = loop_->run();
-    return finish() && !dataError_ ? status : 1;
+    // Stopped by a signal, the run ends as if its last frame had been asked for (the store is
+    // closed as at any end), and the status says it was stopped.
+    const int signal = stopSignal;
+    if (signal != 0) {
+        std::fprintf(stderr, "coincascade: stopped by %s after %d frames\n",
+                     signal == SIGINT ? "SIGINT" : "SIGTERM", loop_->frames());
+    }
+    const bool finished = finish();
+    if (signal != 0) {
+        return 128 + signal;
+    }
+    return finished && !dataError_ ? status : 1;
 }
 
 void DesktopPlayer::step(float dt) {
@@ -557,9 +605,15 @@ void DesktopPlayer::setUpHooks() {
     };
     hooks.afterFrame = [this] {
         roundWatch_.observe();
+        stageWatch_.observe();
         checkScreens();
     };
-    hooks.afterStep = [this](float dt) { host_->update(dt); };
+    hooks.afterStep = [this](float dt) {
+        host_->update(dt);
+        if (recording_) {
+            recorder_.setSteps(loop_->steps());
+        }
+    };
     hooks.finished = [this] { return done(); };
 }
 
@@ -572,7 +626,7 @@ int DesktopPlayer::stepLimit() const {
 }
 
 bool DesktopPlayer::done() const {
-    return (dataError_ && options_.headless) || host_->exitRequested() ||
+    return stopSignal != 0 || (dataError_ && options_.headless) || host_->exitRequested() ||
            (stepLimit() >= 0 ? loop_->steps() >= stepLimit()
                              : options_.frames && loop_->frames() >= *options_.frames);
 }
@@ -735,7 +789,7 @@ bool DesktopPlayer::takeEvent(const SDL_Event& event) {
 // replay hands it back at the same step.
 void DesktopPlayer::apply(const PlayerInput& input) {
     if (recording_) {
-        recording_->inputs.emplace_back(loop_->steps(), input);
+        recorder_.add(loop_->steps(), input);
     }
     const engine::View& view = engine::View::shared();
     switch (input.kind) {
@@ -820,8 +874,7 @@ engine::Acceleration DesktopPlayer::tilt() {
     // Recorded as it changes, for the step under way.
     if (recording_ && reading.x != recordedTilt_) {
         recordedTilt_ = reading.x;
-        recording_->inputs.emplace_back(loop_->steps() - 1,
-                                        PlayerInput{PlayerInput::Kind::Tilt, true, {}, reading.x});
+        recorder_.add(loop_->steps() - 1, PlayerInput{PlayerInput::Kind::Tilt, true, {}, reading.x});
     }
     reading.z = -1.0;
     return reading;
@@ -834,10 +887,10 @@ bool DesktopPlayer::finish() {
     }
     const int steps = loop_->steps();
     if (recording_) {
-        recording_->steps = steps;
+        recorder_.setSteps(steps);
         std::string error;
-        if (recording_->save(options_.record, error)) {
-            std::printf("record: %d steps and %zu inputs in %s\n", steps, recording_->inputs.size(),
+        if (recorder_.finish(error)) {
+            std::printf("record: %d steps and %zu inputs in %s\n", recorder_.steps(), recorder_.inputs(),
                         options_.record.c_str());
         } else {
             std::fprintf(stderr, "coincascade: %s\n", error.c_str());
@@ -876,11 +929,8 @@ void DesktopPlayer::printSummary() const {
         std::printf("summary: reminder %d in %.0f s: %s\n", r.id, static_cast<double>(r.delaySeconds),
                     r.text.c_str());
     }
-    if (const auto* round = scene != nullptr && !scene->children().empty()
-                                ? dynamic_cast<const CoinGetLayer*>(scene->children().front().get())
-                                : nullptr) {
-        std::printf("summary: stage %d coins=%d timeOver=%s\n", round->stage, round->coins,
-                    round->timeOver ? "yes" : "no");
+    if (stageWatch_.seen()) {
+        std::printf("%s\n", stageWatch_.summaryLine().c_str());
     }
     for (const std::string& line : host_->leaderboardLines()) {
         std::printf("summary: leaderboard %s\n", line.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "action/StageWatch.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DataFolderLock.h"
 #include "desktop/DesktopHost.h"
@@ -12,6 +13,8 @@
 #include "puzzle/RoundWatch.h"
 
 #include <SDL.h>
+
+#include <signal.h>
 
 #include <memory>
 #include <optional>
@@ -49,7 +52,8 @@ public:
     /// headless on a data folder another player holds). A window on a folder another player holds
     /// starts only to say so: it shows that notice until it is closed and `run()` gives 1.
     bool start();
-    /// Runs until the window closes, the game exits or the frames are done; the process status.
+    /// Runs until the window closes, the game exits, the frames are done or SIGINT or SIGTERM
+    /// comes (at the next frame; the status is then 128 + the signal's number); the process status.
     int run();
 
     /// One platform event, as the window loop gets it (public so tests can feed events).
@@ -98,6 +102,7 @@ private:
     void replayInputs(int step);
     bool setUpStore(const std::string& dataDir);
     bool lockDataFolder(const std::string& dataDir);
+    void catchStopSignals();
     int stepLimit() const;
     void toggleFullscreen();
     void setWindowIcon();
@@ -116,6 +121,7 @@ private:
     std::unique_ptr<DesktopOverlay> overlay_;
     std::unique_ptr<Bot> bot_;
     RoundWatch roundWatch_;
+    StageWatch stageWatch_;
     std::string storePath_;
     /// The game data folder in use.
     std::string dataFolder_;
@@ -124,13 +130,18 @@ private:
     std::optional<Recording> replay_;
     std::size_t nextReplayInput_ = 0;
     double replayTilt_ = 0.0;
-    /// The run being recorded (--record), and the tilt it last recorded.
+    /// The run being recorded (--record): its head (options, seed, clock, store), the file it is
+    /// written to as it goes, and the tilt it last recorded.
     std::optional<Recording> recording_;
+    RecordingWriter recorder_;
     double recordedTilt_ = 0.0;
     GamePads pads_;
     bool left_ = false;
     bool right_ = false;
     std::uint32_t failedScenesSeen_ = 0;
     bool dataError_ = false; // a screen could not be built from the game data
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+    bool signalsCaught_ = false;
     bool lockedOut_ = false; // another player holds the data folder: a window says so, nothing more
 };
