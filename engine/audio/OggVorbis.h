@@ -38,10 +38,9 @@ struct OggDecoding {
     std::string error;
 };
 
-/// Decodes the bytes of an Ogg Vorbis file, refusing one whose rate, channels or length are
-/// outside `EffectLimits` before its samples are decoded where its headers say so, and as soon
-/// as the decoded samples pass the limit where they do not. Any thread: each call has a decoder
-/// of its own, freed on every path.
+/// Decodes the bytes of an Ogg Vorbis file, refusing one whose rate or channels are outside
+/// `EffectLimits` before its samples are decoded, and one whose samples pass the limit as soon as
+/// they do. Any thread: each call has a decoder of its own, freed on every path.
 OggDecoding decodeOggVorbis(const std::vector<std::uint8_t>& bytes);
 
 } // namespace engine

@@ -50,10 +50,41 @@ void populatePages(void* start, std::size_t bytes) {
 #endif
 }
 
-// The largest picture decoded: as wide or tall as the largest texture GPUs take, and 256 MiB of
-// pixels in all.
-constexpr png_uint_32 kMaxSide = 16384;
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
+// The largest picture decoded: as wide or tall as the largest texture GPUs take, and 16 million
+// pixels (64 MiB of RGBA) in all; the game's largest picture has 0.8 million.
+constexpr std::uint32_t kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 24;
+// Deflate makes at most 1,032 bytes of one: a file cannot hold more rows than this many times its
+// own size, whatever its header says.
+constexpr std::uint64_t kMaxInflation = 1032;
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Why a PNG's header describes a picture that must not be decoded, before any buffer is made for
+// it; empty when it may be. A broken or hostile header can claim any size up to a million pixels
+// a side (libpng's own limit) on a file of a few hundred bytes.
+std::string sizeRefusal(const std::vector<std::uint8_t>& fileBytes) {
+    // The signature (8 bytes), then the IHDR chunk's length and type (8), then its fields.
+    if (fileBytes.size() < 29 || std::memcmp(fileBytes.data() + 12, "IHDR", 4) != 0) {
+        return {};
+    }
+    const std::uint32_t width = bigEndian32(fileBytes.data() + 16);
+    const std::uint32_t height = bigEndian32(fileBytes.data() + 20);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > kMaxSide || height > kMaxSide || std::uint64_t{width} * height > kMaxPixels) {
+        return "it is " + size + ", more than a picture may be";
+    }
+    const unsigned depth = fileBytes[24];
+    const unsigned channels = fileBytes[25] == 2 ? 3 : fileBytes[25] == 4 ? 2 : fileBytes[25] == 6 ? 4 : 1;
+    // The fewest bytes its rows can inflate to: each row's filter byte and its samples.
+    const std::uint64_t rows = std::uint64_t{height} * (1 + (std::uint64_t{width} * channels * depth + 7) / 8);
+    if (rows > fileBytes.size() * kMaxInflation) {
+        return "its " + std::to_string(fileBytes.size()) + " bytes cannot hold " + size;
+    }
+    return {};
+}
 
 bool allOpaque(const std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
@@ -77,15 +108,6 @@ std::optional<Texture::Pixels> pngPixels(const std::vector<std::uint8_t>& fileBy
         return std::nullopt;
     }
     if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0 || (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    // A broken or hostile header can give any size up to a million pixels a side; no texture is
-    // that big, and its buffer would not fit in memory.
-    if (image.width > kMaxSide || image.height > kMaxSide ||
-        static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
-        failure = {"decode", "it is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                                 " pixels, more than a picture may be"};
         png_image_free(&image);
         return std::nullopt;
     }
@@ -154,6 +176,12 @@ std::optional<Texture::Pixels> pixelsOf(const std::vector<std::uint8_t>& fileByt
     // some of its readers are less careful than libpng (an SVG-looking file leaks memory there).
     if (!isPng(fileBytes)) {
         failure = {"decode", "not a PNG file"};
+        return std::nullopt;
+    }
+    // Checked here, so that SDL_image's reader (which decodes the files libpng's is not used for)
+    // never sees such a header either.
+    if (std::string refused = sizeRefusal(fileBytes); !refused.empty()) {
+        failure = {"decode", std::move(refused)};
         return std::nullopt;
     }
     std::optional<Texture::Pixels> pixels = pngPixels(fileBytes, failure);

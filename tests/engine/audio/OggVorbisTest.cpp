@@ -39,7 +39,7 @@ std::vector<BadEffect> badEffects() {
         {"one_hertz", oversized::claimingFormat(coin, 1, 1), "claims 1 Hz", false},
         {"megahertz", oversized::claimingFormat(coin, 4000000, 1), "claims 4000000 Hz", false},
         {"many_channels", oversized::claimingFormat(coin, 44100, 255), "claims 255 channels", false},
-        {"long", oversized::silentOgg(44100, 1, longSeconds), "its pages claim 16 MiB", false},
+        {"long", oversized::silentOgg(44100, 1, longSeconds), "it decodes to more than 16 MiB", false},
         // Its pages say it is short: the samples themselves are counted as they come.
         {"long_claiming_short", oversized::silentOgg(44100, 1, longSeconds, 4096), "it decodes to more than 16 MiB",
          false},

@@ -2,6 +2,9 @@
 #include "engine/io/DataFaults.h"
 
 #include <SDL.h>
+#include "fuzz/OversizedInputs.h"
+#include "tests/support/ChildPeak.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -150,52 +153,39 @@ TEST(TextureDecoding, BytesThatAreNoWholePngAreNamedAndGiveNoPicture) {
     DataFaults::clear();
 }
 
-// A PNG whose header gives `width` x `height` and whose data is a few bytes of nothing.
-std::vector<std::uint8_t> headerOnlyPng(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto chunk = [&out](const char* kind, std::vector<std::uint8_t> data) {
-        const auto be32 = [&out](std::uint32_t v) {
-            for (int shift = 24; shift >= 0; shift -= 8) {
-                out.push_back(static_cast<std::uint8_t>(v >> shift));
-            }
-        };
-        be32(static_cast<std::uint32_t>(data.size()));
-        std::vector<std::uint8_t> body(kind, kind + 4);
-        body.insert(body.end(), data.begin(), data.end());
-        out.insert(out.end(), body.begin(), body.end());
-        be32(static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-    };
-    std::vector<std::uint8_t> header;
-    for (std::uint32_t v : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            header.push_back(static_cast<std::uint8_t>(v >> shift));
-        }
-    }
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
-    chunk("IEND", {});
-    return out;
-}
-
-// A header can claim up to a million pixels a side: such a file is refused, not allocated for.
+// A header can claim up to a million pixels a side on a file of a few hundred bytes: such a file
+// is refused before anything is made for it (its process stays small), whether its size is past
+// the limits or past what its bytes could inflate to.
 TEST(TextureDecoding, APictureTooBigToBeIsRefusedBeforeItsPixelsAreMade) {
-    DataFaults::clear();
-    for (const auto& [w, h] : {std::pair<std::uint32_t, std::uint32_t>{1000000, 1000000}, {16385, 16},
-                               {16384, 16384}}) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        const std::vector<std::uint8_t> png = headerOnlyPng(w, h);
-        EXPECT_FALSE(Texture::decodePixels(png).has_value());
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(Texture::decode(png, "huge.png"), nullptr);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("texture: cannot decode huge.png: it is " + std::to_string(w) + " x " +
-                           std::to_string(h) + " pixels"),
-                  std::string::npos)
-            << err;
+    const struct {
+        std::uint32_t w;
+        std::uint32_t h;
+        const char* reason;
+    } cases[] = {
+        {1000000, 1000000, "it is 1000000 x 1000000 pixels, more than a picture may be"},
+        {16385, 16, "it is 16385 x 16 pixels, more than a picture may be"},
+        {16384, 4096, "it is 16384 x 4096 pixels, more than a picture may be"},
+        {4096, 4096, "cannot hold 4096 x 4096 pixels"},
+        {16384, 64, "cannot hold 16384 x 64 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::vector<std::uint8_t> png = oversized::pngClaiming(c.w, c.h);
+        const testsupport::ChildRun run = testsupport::inChild([&] {
+            EXPECT_FALSE(Texture::decodePixels(png).has_value());
+            (void)Texture::decode(png, "huge.png");
+            std::fprintf(stderr, "%s", DataFaults::names("huge.png") ? "named" : "not named");
+        });
+        ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+        EXPECT_EQ(run.stderrText.rfind("texture: cannot decode huge.png: ", 0), 0u) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(std::string(c.reason) + "\nnamed"), std::string::npos) << run.stderrText;
+        EXPECT_LT(run.peakKiB, testsupport::kPeakLimitKiB);
     }
-    EXPECT_TRUE(DataFaults::names("huge.png"));
-    DataFaults::clear();
+    // A picture its bytes can hold is read as always.
+    const std::vector<std::uint8_t> small = oversized::pngClaiming(64, 2);
+    const std::optional<Texture::Pixels> pixels = Texture::decodePixels(small);
+    ASSERT_TRUE(pixels.has_value());
+    EXPECT_EQ(pixels->width, 64);
 }
 
 } // namespace
