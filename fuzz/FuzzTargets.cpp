@@ -21,6 +21,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
+#include "fuzz/OversizedInputs.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -105,8 +106,29 @@ void runSheet(const std::uint8_t* data, std::size_t size) {
     forgetFaults();
 }
 
+// Any bytes starting with a PNG's signature go to the decoder as they are. Anything else is made
+// into a PNG: the first eight bytes choose its header (sizes up to 65,536 a side, every depth and
+// colour type, interlacing, a linear gamma, a palette and transparency), the rest are its rows,
+// compressed, every checksum right. A fuzzer changing a real file's bytes mostly breaks a checksum
+// or the compression, which libpng refuses before anything of ours is reached; made this way, its
+// inputs reach our own checks of the header and every way of decoding.
 void runPicture(const std::uint8_t* data, std::size_t size) {
-    engine::Ref<engine::Texture> picture = engine::Texture::decode({data, data + size}, "fuzz.png");
+    std::vector<std::uint8_t> bytes(data, data + size);
+    if (size >= 8 && data[0] != 0x89) {
+        static const std::uint8_t kColourTypes[] = {0, 2, 3, 4, 6};
+        static const std::uint8_t kDepths[] = {1, 2, 4, 8, 16};
+        oversized::PngFields fields;
+        fields.width = 1 + (std::uint32_t{data[0]} << 8 | data[1]);
+        fields.height = 1 + (std::uint32_t{data[2]} << 8 | data[3]);
+        fields.colourType = kColourTypes[data[4] % 5];
+        fields.depth = kDepths[data[5] % 5];
+        fields.interlace = data[6] & 1;
+        fields.gamma = (data[6] & 2) != 0 ? 100000 : 0;
+        fields.paletteEntries = fields.colourType == 3 ? 1 + data[7] % 256 : 0;
+        fields.transparent = (data[6] & 4) != 0 ? 1 + data[7] % 6 : 0;
+        bytes = oversized::png(fields, std::vector<std::uint8_t>(data + 8, data + size));
+    }
+    engine::Ref<engine::Texture> picture = engine::Texture::decode(std::move(bytes), "fuzz.png");
     if (picture) {
         // Read as the renderer reads it, released and decoded again from its bytes.
         (void)picture->isOpaque();

@@ -118,22 +118,43 @@ std::vector<std::uint8_t> claimingFormat(std::vector<std::uint8_t> ogg, std::uin
     return ogg;
 }
 
-std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+std::vector<std::uint8_t> png(const PngFields& fields, const std::vector<std::uint8_t>& rows) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<std::uint8_t> header;
-    putU32(header, width);
-    putU32(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    pngChunk(png, "IHDR", header);
-    // Two rows' worth of zeros, the rest of the picture missing.
-    const std::vector<std::uint8_t> rows(std::min<std::size_t>(2 * (1 + 4 * std::size_t{width}), 1 << 16), 0);
+    putU32(header, fields.width);
+    putU32(header, fields.height);
+    header.insert(header.end(), {fields.depth, fields.colourType, 0, 0, fields.interlace});
+    pngChunk(out, "IHDR", header);
+    if (fields.gamma != 0) {
+        std::vector<std::uint8_t> gamma;
+        putU32(gamma, fields.gamma);
+        pngChunk(out, "gAMA", gamma);
+    }
+    if (fields.paletteEntries > 0) {
+        std::vector<std::uint8_t> palette;
+        for (int i = 0; i < fields.paletteEntries; ++i) {
+            palette.insert(palette.end(), 3, static_cast<std::uint8_t>(i));
+        }
+        pngChunk(out, "PLTE", palette);
+    }
+    if (fields.transparent > 0) {
+        pngChunk(out, "tRNS", std::vector<std::uint8_t>(static_cast<std::size_t>(fields.transparent), 0x80));
+    }
     std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9);
+    compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 1);
     packed.resize(packedSize);
-    pngChunk(png, "IDAT", packed);
-    pngChunk(png, "IEND", {});
-    return png;
+    pngChunk(out, "IDAT", packed);
+    pngChunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
+    PngFields fields;
+    fields.width = width;
+    fields.height = height;
+    // Two rows' worth of zeros, the rest of the picture missing.
+    return png(fields, std::vector<std::uint8_t>(std::min<std::size_t>(2 * (1 + 4 * std::size_t{width}), 1 << 16), 0));
 }
 
 std::string textFile(std::size_t count, std::size_t textBytes) {

@@ -19,6 +19,21 @@ std::vector<std::uint8_t> silentOgg(int rate, int channels, double seconds, std:
 /// checksum made good, so the decoder takes it).
 std::vector<std::uint8_t> claimingFormat(std::vector<std::uint8_t> ogg, std::uint32_t rate, std::uint8_t channels);
 
+/// What the header of a PNG made by `png` says, and the chunks it adds.
+struct PngFields {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    std::uint8_t depth = 8;
+    std::uint8_t colourType = 6; ///< 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    std::uint8_t interlace = 0;
+    std::uint32_t gamma = 0;     ///< a gAMA chunk with this value (100000 is linear light); 0: none
+    int paletteEntries = 0;      ///< a PLTE chunk of this many grey entries; 0: none
+    int transparent = 0;         ///< a tRNS chunk of this many bytes; 0: none
+};
+/// A PNG of `fields` whose one IDAT holds `rows` compressed (filter bytes and samples, as many or
+/// as few as they are), every chunk's checksum right.
+std::vector<std::uint8_t> png(const PngFields& fields, const std::vector<std::uint8_t>& rows);
+
 /// A PNG whose header says `width` x `height` (8-bit RGBA) and whose one IDAT holds a few rows.
 std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height);
 
