@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/io/DataFaults.h"
 #include "engine/io/SettingsStore.h"
 
 // Remote values announced by the host and the pacing of interstitial ads.
@@ -15,6 +16,9 @@ constexpr int kKindNewAppName = 2;
 constexpr const char* kNoAppAnnounced = "-";
 constexpr std::int64_t kInterstitialSpacingSeconds = 200;
 constexpr const char* kLastInterstitialKey = "last_inter_shown";
+// An app's identifier or name is a few dozen characters; a longer value is no such thing, and
+// a name of 120,000 characters froze the title while it was laid out.
+constexpr std::size_t kMaxRemoteTextBytes = 256;
 
 } // namespace
 
@@ -23,6 +27,13 @@ void Helper::processRemoteConfig(int kind, const char* text) {
         return;
     }
     const std::string value = text == nullptr ? std::string{} : std::string{text};
+    if (value.size() > kMaxRemoteTextBytes) {
+        const char* what = kind == kKindNewAppId ? "new app's identifier" : "new app's name";
+        engine::DataFaults::report("remote config", std::string("remote config: the ") + what + " is " +
+                                                        std::to_string(value.size()) + " bytes long; a remote text may be " +
+                                                        std::to_string(kMaxRemoteTextBytes) + "; ignored");
+        return;
+    }
     const std::string old = kind == kKindNewAppId ? getNewAppId() : getNewAppName();
     if (value.empty() || value == old) {
         return;

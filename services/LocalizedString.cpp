@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Device.h"
 #include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
@@ -19,6 +20,23 @@ TextTable& table() {
     static TextTable texts;
     return texts;
 }
+
+// The longest text file read, and the longest text: the game's files are 9 KB, their longest text
+// 230 bytes; a label of 4 KB is already far more than a screen shows.
+constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxTextBytes = 4096;
+
+// A file refused for its size is not read again at every lookup (the table stays empty).
+bool& refusedFile() {
+    static bool refused = false;
+    return refused;
+}
+
+// The texts cut while a file was read: how many, and the first one's key.
+struct Cuts {
+    std::size_t count = 0;
+    std::string firstKey;
+};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -67,7 +85,7 @@ std::string unescapeNewlines(std::string_view s) {
 // whole (no comment state spans lines), and so is a line without "=". The key ends one character
 // before the first "=", where the format puts a blank or the key's closing quote; everything after
 // that "=" is the text, later "=" signs included.
-void parseLine(std::string_view line, TextTable& texts) {
+void parseLine(std::string_view line, TextTable& texts, Cuts& cuts) {
     for (std::string_view marker : {"/*", "//", "*/"}) {
         if (line.find(marker) != std::string_view::npos) {
             return;
@@ -83,6 +101,12 @@ void parseLine(std::string_view line, TextTable& texts) {
     key = trimTrailing(trimLeading(trimBlanks(key), '"'), '"');
     text = trimTrailing(trimTrailing(trimLeading(trimBlanks(text), '"'), ';'), '"');
 
+    if (text.size() > kMaxTextBytes) {
+        if (cuts.count++ == 0) {
+            cuts.firstKey = std::string(engine::utf8::prefix(key, 64));
+        }
+        text = engine::utf8::prefix(text, kMaxTextBytes);
+    }
     // emplace keeps an existing entry: the first line that defines a key wins.
     texts.emplace(std::string(key), unescapeNewlines(text));
 }
@@ -96,16 +120,29 @@ void load(TextTable& texts) {
                                              " in the game data; texts show their keys");
         return;
     }
+    if (bytes->size() > kMaxFileBytes) {
+        engine::DataFaults::report(file, std::string("texts: ") + file + " is " + std::to_string(bytes->size()) +
+                                             " bytes long; a text file may be " +
+                                             std::to_string(kMaxFileBytes >> 20) + " MiB; texts show their keys");
+        refusedFile() = true;
+        return;
+    }
     // Exactly the file's bytes: the content is not assumed to end with a terminator.
-    const std::string content(bytes->begin(), bytes->end());
+    const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     std::string_view rest = content;
+    Cuts cuts;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        parseLine(rest.substr(0, end), texts);
+        parseLine(rest.substr(0, end), texts, cuts);
         if (end == std::string_view::npos) {
             break;
         }
         rest.remove_prefix(end + 1);
+    }
+    if (cuts.count > 0) {
+        engine::DataFaults::report(file, std::string("texts: ") + file + ": " + std::to_string(cuts.count) +
+                                             " texts (the first \"" + cuts.firstKey + "\") are longer than " +
+                                             std::to_string(kMaxTextBytes) + " bytes; cut there");
     }
 }
 
@@ -116,7 +153,7 @@ const char* LocalizedString(const char* key, const char* /*comment*/) {
         return key;
     }
     TextTable& texts = table();
-    if (texts.empty()) {
+    if (texts.empty() && !refusedFile()) {
         load(texts);
     }
     const auto found = texts.find(std::string_view(key));
@@ -125,4 +162,5 @@ const char* LocalizedString(const char* key, const char* /*comment*/) {
 
 void LocalizedStringReset() {
     table().clear();
+    refusedFile() = false;
 }

@@ -131,6 +131,19 @@ std::string sanitized(std::string_view text) {
     return out;
 }
 
+std::string_view prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t end = maxBytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character they belong to: three
+    // at most, as a character has, so a run of stray ones is cut where it stands.
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
 } // namespace utf8
 
 } // namespace engine

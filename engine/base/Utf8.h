@@ -33,6 +33,10 @@ std::string sanitized(std::string_view text);
 /// Whether `text` has no ill-formed piece (so `sanitized` would give it back unchanged).
 bool wellFormed(std::string_view text);
 
+/// The longest start of `text` of at most `maxBytes` bytes that ends between two characters (a
+/// sequence cut in two would read as a bad byte).
+std::string_view prefix(std::string_view text, std::size_t maxBytes);
+
 } // namespace utf8
 
 } // namespace engine

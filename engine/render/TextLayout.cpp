@@ -41,20 +41,44 @@ struct Lines {
     }
 };
 
+// The characters of `text`, counted as SDL_ttf counts them.
+std::size_t charsIn(std::string_view text) {
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < text.size(); at += utf8Length(text.substr(at))) {
+        ++chars;
+    }
+    return chars;
+}
+
 // Greedy line breaking of one paragraph: as many characters as fit, pulled back to the last space
 // when there is one, so words stay whole; text without spaces breaks between any two characters.
+// Each line is measured on a window of the text just longer than what fits (grown while it all
+// fits), so a long paragraph costs in proportion to its length, not to its length squared.
 void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, Lines& out) {
     if (maxWidth <= 0 || paragraph.empty()) {
         out.add(paragraph);
         return;
     }
+    // Characters past the fitting ones kept in the window, so that the last that fit is measured
+    // with the ones that follow it (kerning pairs) as in the whole text.
+    constexpr std::size_t kLookAhead = 4;
     std::size_t pos = 0;
+    std::string window;
     while (pos < paragraph.size()) {
-        std::string rest(paragraph.substr(pos));
-        int extent = 0;
+        const std::string_view rest = paragraph.substr(pos);
+        std::size_t windowBytes = 256;
         int count = 0;
-        TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count);
-        std::size_t fit = bytesOfChars(rest, count);
+        for (;;) {
+            window.assign(utf8::prefix(rest, windowBytes));
+            int extent = 0;
+            TTF_MeasureUTF8(font, window.c_str(), maxWidth, &extent, &count);
+            if (window.size() == rest.size() ||
+                static_cast<std::size_t>(count) + kLookAhead < charsIn(window)) {
+                break;
+            }
+            windowBytes *= 2;
+        }
+        std::size_t fit = bytesOfChars(window, count);
         if (fit >= rest.size()) {
             out.add(rest);
             return;
@@ -71,9 +95,9 @@ void wrapParagraph(TTF_Font* font, std::string_view paragraph, int maxWidth, Lin
                 next = space;
             }
         }
-        std::string line = rest.substr(0, take);
+        std::string_view line = rest.substr(0, take);
         while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         out.add(line);
         pos += next;
@@ -132,7 +156,10 @@ TextLayout TextLayout::make(std::string_view text, const TextStyle& style) {
     return layout;
 }
 
-void TextLayout::assign(std::string_view given, const TextStyle& style) {
+void TextLayout::assign(std::string_view whole, const TextStyle& style) {
+    // A label shows a few lines; a text of any length (a file's or a remote value) is cut well past
+    // what any screen shows, before it costs anything to lay out.
+    const std::string_view given = utf8::prefix(whole, kMaxBytes);
     // Bad bytes become U+FFFD first, so SDL_ttf's own decoder and ours count the same characters.
     std::string clean;
     std::string_view text = given;
@@ -195,6 +222,9 @@ void TextLayout::assign(std::string_view given, const TextStyle& style) {
         lineCount == 0 ? 0 : (lineCount - 1) * lineSkip_ + std::max(tallest, lineSkip_) + 2 * outline;
     width_ = style.box.width > 0.0f ? static_cast<int>(std::ceil(style.box.width)) : textW;
     height_ = style.box.height > 0.0f ? static_cast<int>(std::ceil(style.box.height)) : textH;
+    // What would pass a picture's limits is cut off, as a box cuts what does not fit in it.
+    width_ = std::min(width_, kMaxSide);
+    height_ = std::min({height_, kMaxSide, width_ > 0 ? kMaxPixels / width_ : 0});
     switch (style.vAlign) {
     case TextVAlignment::Top:
         textTop_ = 0;

@@ -18,7 +18,16 @@ namespace engine {
 /// the font times the lines, each grown by twice the outline, or the box where one is set.
 class TextLayout {
 public:
-    /// Lays out `text` (UTF-8) in `style`. A font that cannot be opened gives an empty layout.
+    /// The longest text laid out: longer ones are cut there (at a character's start). The longest
+    /// of the game's texts is 230 bytes.
+    static constexpr std::size_t kMaxBytes = 4096;
+    /// The largest texture a text makes, in pixels a side and in all (a picture's limits); what
+    /// passes them is cut off.
+    static constexpr int kMaxSide = 16384;
+    static constexpr int kMaxPixels = 1 << 24;
+
+    /// Lays out `text` (UTF-8; its first `kMaxBytes`) in `style`. A font that cannot be opened
+    /// gives an empty layout.
     static TextLayout make(std::string_view text, const TextStyle& style);
     /// Lays out `text` in `style` again in this layout, keeping its buffers.
     void assign(std::string_view text, const TextStyle& style);

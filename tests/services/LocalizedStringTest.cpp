@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/core/Device.h"
+#include "engine/io/DataFaults.h"
+#include "fuzz/OversizedInputs.h"
 #include "tests/services/ServicesTest.h"
+#include "tests/support/ChildPeak.h"
 
 namespace {
 
@@ -69,6 +72,41 @@ TEST_F(LocalizedStringTest, ReadsEachLineByTheFormat) {
         } else {
             EXPECT_STREQ(got, c.text);
         }
+    }
+}
+
+// Texts of a megabyte each are cut to 4 KB with one line naming the file; a file longer than a
+// text file may be is refused with one line, read once, and every text shows its key. Either way
+// the process stays small.
+TEST_F(LocalizedStringTest, HugeTextsAreCutAndAHugeFileRefusedWithinTheirMemory) {
+    const struct {
+        const char* name;
+        std::size_t count;
+        std::size_t textBytes;
+        const char* line;
+        std::size_t kept; // bytes of KEY1's text; 0: the key comes back
+    } cases[] = {
+        {"texts of a megabyte", 5, 1 << 20,
+         "texts: Localized_en: 5 texts (the first \"KEY0\") are longer than 4096 bytes; cut there\n", 4096},
+        {"a file of 9 MB", 9, 1 << 20,
+         "texts: Localized_en is 9437301 bytes long; a text file may be 8 MiB; texts show their keys\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeResource("Localized_en", oversized::textFile(c.count, c.textBytes));
+        const testsupport::ChildRun run = testsupport::inChild([] {
+            engine::DataFaults::clear();
+            LocalizedStringReset();
+            std::size_t bytes = 0;
+            for (int lookup = 0; lookup < 1000; ++lookup) {
+                const char* text = LocalizedString("KEY1", "");
+                bytes = std::string_view(text) == "KEY1" ? 0 : std::string_view(text).size();
+            }
+            std::fprintf(stderr, "%zu", bytes);
+        });
+        ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+        EXPECT_EQ(run.stderrText, c.line + std::to_string(c.kept));
+        EXPECT_LT(run.peakKiB, testsupport::kPeakLimitKiB);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/io/DataFaults.h"
 #include "tests/services/ServicesTest.h"
 
 namespace {
@@ -51,6 +52,27 @@ TEST_F(RemoteConfigTest, NameIsStoredWithoutNoticesAndOtherKindsAreIgnored) {
     EXPECT_EQ(Helper::getNewAppId(), "-");
     EXPECT_EQ(Helper::getNewAppName(), "Jelly Jump");
     EXPECT_FALSE(anyNotice());
+}
+
+// A name or identifier longer than any app's is ignored with one line; the last good one stays.
+TEST_F(RemoteConfigTest, TextsLongerThanAnyAppsAreIgnored) {
+    Helper::processRemoteConfig(2, "Jelly Jump");
+    Helper::processRemoteConfig(1, "com.example.first");
+    const std::string longest(256, 'n');
+    const std::string tooLong(120000, 'n');
+    engine::DataFaults::clear();
+    testing::internal::CaptureStderr();
+    Helper::processRemoteConfig(2, tooLong.c_str());
+    Helper::processRemoteConfig(1, tooLong.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "remote config: the new app's name is 120000 bytes long; a remote text may be 256; ignored\n"
+              "remote config: the new app's identifier is 120000 bytes long; a remote text may be 256; ignored\n");
+    EXPECT_EQ(Helper::getNewAppName(), "Jelly Jump");
+    EXPECT_EQ(Helper::getNewAppId(), "com.example.first");
+    EXPECT_FALSE(anyNotice());
+    Helper::processRemoteConfig(2, longest.c_str());
+    EXPECT_EQ(Helper::getNewAppName(), longest);
+    engine::DataFaults::clear();
 }
 
 TEST_F(RemoteConfigTest, OneInterstitialEveryTwoHundredSeconds) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
+#include "tests/support/ChildPeak.h"
 #include "tests/support/GameData.h"
 
 #include <SDL_ttf.h>
@@ -41,6 +42,49 @@ Ink inkOf(Label& l) {
         }
     }
     return ink;
+}
+
+// A text of a megabyte, in one line, wrapped narrow or wide, is cut to what a label lays out and
+// drawn within a picture's limits, in a process whose memory stays small; a text short of the
+// limit keeps every character.
+TEST_F(LabelTest, AHugeTextIsCutAndDrawnWithinItsMemory) {
+    const std::string huge(1 << 20, 'W');
+    const std::string spaced = [] {
+        std::string words;
+        while (words.size() < (1 << 20)) {
+            words += "coin cascade ";
+        }
+        return words;
+    }();
+    const struct {
+        const char* name;
+        const std::string& text;
+        float wrap;
+    } cases[] = {{"one line", huge, 0.0f}, {"narrow", huge, 40.0f}, {"words", spaced, 500.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ChildRun run = testsupport::inChild([&] {
+            Ref<Label> l = label(c.text);
+            l->setMaxLineWidth(c.wrap);
+            std::size_t bytes = 0;
+            for (const std::string& line : l->lines()) {
+                bytes += line.size();
+            }
+            Texture* t = l->texture();
+            std::fprintf(stderr, "%zu %d", bytes,
+                         t != nullptr && t->width() <= TextLayout::kMaxSide && t->height() <= TextLayout::kMaxSide ? 1 : 0);
+        });
+        ASSERT_TRUE(run.exitedCleanly) << run.stderrText;
+        const std::size_t laidOut = std::stoul(run.stderrText);
+        EXPECT_LE(laidOut, TextLayout::kMaxBytes);
+        EXPECT_GT(laidOut, TextLayout::kMaxBytes / 2);
+        EXPECT_EQ(run.stderrText.substr(run.stderrText.find(' ')), " 1");
+        EXPECT_LT(run.peakKiB, testsupport::kPeakLimitKiB);
+    }
+    const std::string under(TextLayout::kMaxBytes - 1, 'i');
+    Ref<Label> l = label(under + "\xE3\x82\xB9"); // a three-byte character across the limit
+    ASSERT_EQ(l->lines().size(), 1u);
+    EXPECT_EQ(l->lines()[0], under);
 }
 
 TEST_F(LabelTest, SystemFontIsInstalledAndCoversLatinAndJapanese) {
