@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with, where they are missing.
-# Usage: tools/setup.sh [--player | --data]
+# Usage: tools/setup.sh [--player | --data | --libraries]
 #   --player  only what building and running the desktop player needs (tools/play.sh)
 #   --data    also what the data generators use
+#   --libraries  print the library packages (the target's, for a cross build) and install nothing
 set -euo pipefail
 
-# Building and running the player.
-packages=(
-    cmake ninja-build g++ pkg-config
+# The libraries the player links and loads, and those the tests add (a cross build takes these
+# from the target's own archive: tools/cross.sh reads them with --libraries).
+libraries=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libpng-dev
     libfreetype-dev libharfbuzz-dev
     libpugixml-dev zlib1g-dev libsqlite3-dev libphysfs-dev
     libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
 )
+test_libraries=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless)
+if [[ "${1:-}" == "--libraries" ]]; then
+    printf '%s\n' "${libraries[@]}" "${test_libraries[@]}"
+    exit 0
+fi
+
+# Building and running the player.
+packages=(cmake ninja-build g++ pkg-config "${libraries[@]}")
 if [[ "${1:-}" != "--player" ]]; then
     # Developing it: the tests, the benchmarks and their tools.
     packages+=(
         git python3
-        libgtest-dev libgmock-dev libbenchmark-dev
-        openjdk-17-jdk-headless
+        "${test_libraries[@]}"
         xvfb xauth
         desktop-file-utils appstream
     )

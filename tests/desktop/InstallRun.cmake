@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix, checks what lands where, runs the installed player
 # headless from outside the checkout, and packs the TGZ archive, which must hold the same files.
-#   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -DID=<package id> -P InstallRun.cmake
+#   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -DID=<package id> [-DRUN=<emulator>] -P InstallRun.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(prefix ${WORK}/prefix)
@@ -22,7 +22,7 @@ endforeach()
 
 # The installed player, started from elsewhere, finds its data beside itself.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
-                        ${prefix}/bin/coincascade --headless --frames 30 --size 320x568 --screenshot ${WORK}/shot.png
+                        ${RUN} ${prefix}/bin/coincascade --headless --frames 30 --size 320x568 --screenshot ${WORK}/shot.png
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT out MATCHES "summary: game data ${prefix}/share/coincascade\n" OR NOT EXISTS ${WORK}/shot.png)
     message(FATAL_ERROR "the installed player failed (${status}):\n${out}\n${err}")

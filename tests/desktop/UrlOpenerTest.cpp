@@ -1,5 +1,7 @@
 #include "desktop/UrlOpener.h"
 
+#include "tests/support/Emulator.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +64,9 @@ TEST_F(UrlOpenerTest, RefusedUrlsStartNothing) {
 }
 
 TEST_F(UrlOpenerTest, MissingOpenerIsReportedNotFatal) {
+    // qemu-user runs posix_spawn's child as a fork of its own, so a failed exec reaches only the
+    // child's exit status, never the caller.
+    SKIP_UNDER_EMULATOR("posix_spawn does not report a failed exec");
     UrlOpener opener((dir_ / "no-such-opener").string());
     EXPECT_FALSE(opener.open("https://example.com/"));
 }
