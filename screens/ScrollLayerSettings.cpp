@@ -3,6 +3,7 @@
 #include "screens/ScrollLayer.h"
 
 #include "app/bridge/AppPlatform.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
@@ -26,9 +27,7 @@ constexpr float kSwitchStep = 188.0f;
 
 // "consent_date:YYYY-MM-DD hh:mm:ss" in local time.
 std::string consentDateText(std::int64_t seconds) {
-    const std::time_t when = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = engine::Clock::localTime(seconds);
     char text[128];
     std::snprintf(text, sizeof text, "%s:%04d-%02d-%02d %02d:%02d:%02d",
                   LocalizedString("consent_date", "同意日時"), local.tm_year + 1900, local.tm_mon + 1,

@@ -26,15 +26,16 @@ void Animate::update(float t) {
         return;
     }
     const auto& frames = animation_->frames();
-    long count = static_cast<long>(frames.size());
-    long total = count * static_cast<long>(animation_->loops());
-    long slot = total - 1;
+    // 64-bit on every processor (a long is 32 bits on 32-bit ARM): frames times loops.
+    const std::int64_t count = static_cast<std::int64_t>(frames.size());
+    const std::int64_t total = count * static_cast<std::int64_t>(animation_->loops());
+    std::int64_t slot = total - 1;
     float delay = animation_->delayPerFrame();
     if (t < 1.0f && delay > 0.0f) {
         float time = t * getDuration();
-        slot = std::min(total - 1, static_cast<long>(std::floor((time + kTimeTolerance) / delay)));
+        slot = std::min(total - 1, static_cast<std::int64_t>(std::floor((time + kTimeTolerance) / delay)));
     }
-    long index = slot % count;
+    const std::int64_t index = slot % count;
     if (index != shown_) {
         shown_ = index;
         node->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());

@@ -3,6 +3,8 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/FiniteTimeAction.h"
 
+#include <cstdint>
+
 namespace engine {
 
 /// Plays an `Animation` on its target through `Node::setDisplayFrame`: frame i of a loop shows from
@@ -21,7 +23,7 @@ public:
 
 private:
     Ref<Animation> animation_;
-    long shown_ = -1;
+    std::int64_t shown_ = -1;
 };
 
 } // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/core/Clock.h"
 
-#include <chrono>
 #include <limits>
 #include <optional>
+#include <time.h>
+#if defined(__ANDROID__) && !defined(__LP64__)
+#include <time64.h>
+#endif
 
 namespace engine {
 
@@ -17,8 +20,26 @@ std::int64_t Clock::now() {
     if (frozen()) {
         return *frozen();
     }
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+    // Read here rather than through the C++ library, which a 32-bit system may have built with a
+    // 32-bit time_t; ours is 64 bits wherever the C library offers it.
+    timespec since{};
+    clock_gettime(CLOCK_REALTIME, &since);
+    return static_cast<std::int64_t>(since.tv_sec);
+}
+
+std::tm Clock::localTime(std::int64_t secondsSince1970) {
+    std::tm local{};
+#if defined(__ANDROID__) && !defined(__LP64__)
+    // 32-bit Android keeps a 32-bit time_t; its time64 functions take the whole range.
+    const time64_t when = secondsSince1970;
+    localtime64_r(&when, &local);
+#else
+    static_assert(sizeof(std::time_t) >= sizeof(std::int64_t),
+                  "a 32-bit time_t ends in 2038: build with _TIME_BITS=64");
+    const std::time_t when = static_cast<std::time_t>(secondsSince1970);
+    localtime_r(&when, &local);
+#endif
+    return local;
 }
 
 void Clock::set(std::int64_t secondsSince1970) {

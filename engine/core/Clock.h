@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
     static void useSystem();
     /// True while a set time is in force.
     static bool isSet();
+    /// `secondsSince1970` as the device's local calendar time, past 2038 on 32-bit processors too.
+    static std::tm localTime(std::int64_t secondsSince1970);
 };
 
 } // namespace engine

@@ -62,30 +62,33 @@ TEST_F(SelectStageLayerTest, StageOpensAtItsUnlockLevelAndNotOneBelow) {
 }
 
 TEST_F(SelectStageLayerTest, WaitingTimeCountsDownToPlayable) {
-    const std::int64_t t = kStartTime;
     const int wait = Helper::getStageRecoverSecond(2); // 600 s
-    struct Case {
-        std::int64_t now;
-        const char* label;
-        bool playable;
-    } cases[] = {
-        {t, "Ready in 10:00", false},
-        {t + 1, "Ready in 09:59", false},
-        {t + wait - 1, "Ready in 00:01", false},
-        {t + wait, "Ready in 00:00", true},
-        {t + wait + 5000, "Ready in 00:00", true},
-    };
     ASSERT_EQ(wait, 600);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        engine::Clock::set(c.now);
-        Helper::saveLastPlayDate(2, t);
-        SelectStageLayer* s = openAt(2);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->waitingLabel->getString(), c.label);
-        EXPECT_EQ(playable(*s), c.playable);
-        EXPECT_EQ(waiting(*s), !c.playable);
-        EXPECT_EQ(s->movieButton->isEnabled(), !c.playable);
+    // Today, and past a 32-bit time_t's end (2038-01-19): the last play is stored and read back whole.
+    for (const std::int64_t t : {kStartTime, std::int64_t{4'102'444'800}}) {
+        struct Case {
+            std::int64_t now;
+            const char* label;
+            bool playable;
+        } cases[] = {
+            {t, "Ready in 10:00", false},
+            {t + 1, "Ready in 09:59", false},
+            {t + wait - 1, "Ready in 00:01", false},
+            {t + wait, "Ready in 00:00", true},
+            {t + wait + 5000, "Ready in 00:00", true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(t) + " " + c.label);
+            engine::Clock::set(c.now);
+            Helper::saveLastPlayDate(2, t);
+            SelectStageLayer* s = openAt(2);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(Helper::getSavedLastPlayDate(2), t);
+            EXPECT_EQ(s->waitingLabel->getString(), c.label);
+            EXPECT_EQ(playable(*s), c.playable);
+            EXPECT_EQ(waiting(*s), !c.playable);
+            EXPECT_EQ(s->movieButton->isEnabled(), !c.playable);
+        }
     }
 }
 

@@ -153,7 +153,10 @@ TEST_F(ScrollLayerSettingsTest, ThePrivacyRowShowsTheConsentMomentInLocalTime) {
     } cases[] = {{"UTC", 0, nullptr},
                  {"UTC", 1'700'000'000, "Agreed on:2023-11-14 22:13:20"},
                  {"JST-9", 1'700'000'000, "Agreed on:2023-11-15 07:13:20"},
-                 {"UTC", 1, "Agreed on:1970-01-01 00:00:01"}};
+                 {"UTC", 1, "Agreed on:1970-01-01 00:00:01"},
+                 // Past a 32-bit time_t's end, 2038-01-19 03:14:07 UTC.
+                 {"JST-9", 2'147'483'648, "Agreed on:2038-01-19 12:14:08"},
+                 {"UTC", 4'102'444'800, "Agreed on:2100-01-01 00:00:00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.consent);
         setenv("TZ", c.tz, 1);
@@ -176,7 +179,7 @@ TEST_F(ScrollLayerSettingsTest, ThePrivacyRowShowsTheConsentMomentInLocalTime) {
     restoreTz.empty() ? unsetenv("TZ") : setenv("TZ", restoreTz.c_str(), 1);
     tzset();
     const std::vector<std::string> pages = textArgs("toWebsite");
-    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(pages.size(), std::size(cases));
     EXPECT_EQ(pages[0], Helper::getPrivacyPolicyURL());
 }
 
