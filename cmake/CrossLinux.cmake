@@ -56,7 +56,9 @@ endif()
 # uses on a run path's folder (the JVM's, the one library not in a standard folder): that folder
 # is named by its real path as well.
 if(GAME_CROSS_EMULATOR)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${GAME_CROSS_EMULATOR} -L ${GAME_CROSS_SYSROOT})
+    # GAME_TEST_EMULATOR lets a test that cannot hold under the emulator skip there alone.
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${GAME_CROSS_EMULATOR} -L ${GAME_CROSS_SYSROOT}
+                                      -E GAME_TEST_EMULATOR=${GAME_CROSS_EMULATOR})
     if(jdk)
         list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LD_LIBRARY_PATH=${jdk}/lib/server)
     endif()

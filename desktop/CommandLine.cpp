@@ -280,6 +280,11 @@ const Option kOptions[] = {
      }},
     {"--screenshot", "FILE", "save the last frame as a PNG",
      [](PlayerOptions& o, std::string_view v) { o.screenshot = path(v); }},
+    {"--trace", "N", "print a hash of the scene's state every N frames and the settings\n"
+                      "store's values at the end (runs compared bit for bit)",
+     [](PlayerOptions& o, std::string_view v) {
+         o.trace = intIn(v, 1, std::numeric_limits<int>::max(), "a frame count >= 1");
+     }},
     {"--seed", "S", "seed the random source",
      [](PlayerOptions& o, std::string_view v) {
          std::optional<std::uint32_t> seed = parseNumber<std::uint32_t>(v);

@@ -42,6 +42,9 @@ struct PlayerOptions {
     static constexpr int kHeadlessFrames = 120;
     /// PNG written after the last headless frame (or when a window closes); empty: none.
     std::string screenshot;
+    /// Every this many frames the scene's state hash is printed ("trace: frame F scene H"), and
+    /// the store's values at the end ("trace: store KEY=VALUE"); unset: nothing.
+    std::optional<int> trace;
     std::optional<std::uint32_t> seed;
     /// Seconds since 1970 the engine clock is set to.
     std::optional<std::int64_t> time;

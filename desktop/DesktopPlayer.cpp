@@ -19,6 +19,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneHash.h"
 #include "puzzle/BotCatalogue.h"
 #include "screens/DefaultLayer.h"
 #include "screens/SceneCatalogue.h"
@@ -493,6 +494,14 @@ void DesktopPlayer::launch() {
 
 // A screen that could not be built from the game data ends a headless run with status 1; a
 // window shows what is wrong (naming the files) until it is closed, and the run then ends with 1.
+void DesktopPlayer::traceFrame() const {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (options_.trace && loop_->frames() % *options_.trace == 0 && scene != nullptr) {
+        std::printf("trace: frame %d scene %016llx\n", loop_->frames(),
+                    static_cast<unsigned long long>(engine::sceneStateHash(*scene)));
+    }
+}
+
 void DesktopPlayer::checkScreens() {
     engine::Director& director = engine::Director::instance();
     if (director.failedScenes() == failedScenesSeen_) {
@@ -607,6 +616,7 @@ void DesktopPlayer::setUpHooks() {
         roundWatch_.observe();
         stageWatch_.observe();
         checkScreens();
+        traceFrame();
     };
     hooks.afterStep = [this](float dt) {
         host_->update(dt);
@@ -937,6 +947,11 @@ void DesktopPlayer::printSummary() const {
     }
     if (roundWatch_.seen()) {
         std::printf("%s\n", roundWatch_.summaryLine().c_str());
+    }
+    if (options_.trace) {
+        for (const auto& [key, value] : engine::SettingsStore::shared().values()) {
+            std::printf("trace: store %s=%s\n", key.c_str(), value.c_str());
+        }
     }
     // A store that cannot write its file keeps the settings in memory (and says why on stderr).
     const bool saving = engine::SettingsStore::shared().status() == engine::SettingsStore::Status::Ok;

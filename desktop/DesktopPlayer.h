@@ -110,6 +110,8 @@ private:
     engine::Acceleration tilt();
     bool finish();
     void checkScreens();
+    // With --trace, the scene's state hash on every Nth frame.
+    void traceFrame() const;
     void printSummary() const;
 
     PlayerOptions options_;

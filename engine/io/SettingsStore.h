@@ -115,6 +115,9 @@ public:
     /// `status()` is not Ok). True when nothing is left unsaved. Inside a batch, as `flush()`.
     bool retry();
 
+    /// Every value the getters give, by key.
+    const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
+
     Status status() const { return status_; }
     /// A number no other store of this run has, so a watcher can tell a reopened store apart.
     std::uint64_t serial() const { return serial_; }
