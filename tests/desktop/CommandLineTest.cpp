@@ -211,8 +211,8 @@ TEST(CommandLine, ARecordingCarriesOnlyWhatShapesTheGame) {
             refused.push_back(name);
         }
     }
-    EXPECT_EQ(refused, (std::vector<std::string>{"--data-dir", "--resources", "--screenshot", "--record",
-                                                 "--replay", "--version", "--help"}))
+    EXPECT_EQ(refused, (std::vector<std::string>{"--data-dir", "--resources", "--screenshot", "--trace",
+                                                 "--record", "--replay", "--version", "--help"}))
         << "a new option must be judged: does it shape the game, or name something of the user's?";
 
     const BadCase cases[] = {
