@@ -5,7 +5,10 @@
 # With UPDATE the run's lines become NAME.expected (only ever on x86-64).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy ${PLAYER} --replay ${CASE}.rec --trace 60
+# What is compared is the scene, not its pixels: SDL's software renderer draws it, cheaper than
+# Mesa's under an emulator.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+                        ${PLAYER} --replay ${CASE}.rec --trace 60
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the replay failed (${status}):\n${out}\n${err}")
