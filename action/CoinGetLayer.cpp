@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -292,17 +293,20 @@ void CoinGetLayer::buildLabels() {
 
 void CoinGetLayer::buildIntro() {
     const float w = visibleSize.width;
-    engine::Ref<engine::ColorLayer> band = engine::ColorLayer::create({100, 100, 100, 150}, w, 120.0f);
-    band->setPosition(0.0f, marginY + 630.0f);
+    engine::Ref<engine::Node> band =
+        seeThroughBand({100, 100, 100, 150}, w, 120.0f, {0.0f, marginY + 630.0f});
     countdownBand = band.get();
     addChild(band, 100);
 
     engine::Ref<engine::Label> label = makeLabel("3", 100.0f, kWhite, {0.5f, 0.5f}, {w / 2, 60.0f});
+    // The band is a pale see-through grey over a bright stage: white alone hardly shows on it.
+    label->enableOutline(kCountdownOutline);
     label->setVisible(false);
     countdownLabel = label.get();
     band->addChild(label, 1);
 
     label = makeLabel("START!", 72.0f, kWhite, {0.5f, 0.5f}, {1.5f * w, 60.0f});
+    label->enableOutline(kCountdownOutline);
     label->setVisible(false);
     startLabel = label.get();
     band->addChild(label, 1);

@@ -104,7 +104,7 @@ public:
     bool tiltMode = false;
     int leftTouch = kNoTouch;
     int rightTouch = kNoTouch;
-    engine::ColorLayer* countdownBand = nullptr;
+    engine::Node* countdownBand = nullptr;
     engine::Label* countdownLabel = nullptr;
     engine::Label* startLabel = nullptr;
     engine::Sprite* howToPlayPanel = nullptr;

@@ -123,7 +123,7 @@ void SelectStageLayer::buildStageArea(float top) {
         const engine::Size size = a.button->getContentSize();
         engine::Ref<engine::Label> caption = menu_parts::label(
             LocalizedString(a.key, a.comment), 32.0f, kCentre, {size.width / 2.0f, size.height / 4.0f});
-        fitOnFace(*caption, buttonFace(size));
+        fitOnButton(*caption, size);
         a.button->addChild(caption);
         a.button->setAnchorPoint(a.anchor);
         *a.out = a.button;

@@ -188,7 +188,7 @@ public:
     std::array<engine::ColorLayer*, 3> lightningFlashes{};
     engine::ColorLayer* rowFlash = nullptr;
     TileSprite* runner = nullptr;
-    engine::ColorLayer* countdownBand = nullptr;
+    engine::Node* countdownBand = nullptr;
     engine::Label* countLabel = nullptr;
     engine::Label* startLabel = nullptr;
     engine::Sprite* howToPlayPanel = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -218,18 +219,21 @@ void GameLayer::buildCountdown() {
     const float w = visibleSize.width;
     constexpr float bandHeight = 120.0f;
 
-    engine::Ref<engine::ColorLayer> band =
-        makeRect({100, 100, 100, 150}, w, bandHeight, {0.0f, bottomMargin + 390.0f});
+    engine::Ref<engine::Node> band =
+        seeThroughBand({100, 100, 100, 150}, w, bandHeight, {0.0f, bottomMargin + 390.0f});
     countdownBand = band.get();
     addChild(band, 100);
 
     engine::Ref<engine::Label> label =
         makeLabel("3", 100.0f, kWhite, {0.5f, 0.5f}, {w / 2.0f, bandHeight / 2.0f});
+    // The band is a pale see-through grey over a bright board: white alone hardly shows on it.
+    label->enableOutline(kCountdownOutline);
     label->setVisible(false);
     countLabel = label.get();
     band->addChild(label, 1);
 
     label = makeLabel("START!", 72.0f, kWhite, {0.5f, 0.5f}, {1.5f * w, bandHeight / 2.0f});
+    label->enableOutline(kCountdownOutline);
     label->setVisible(false);
     startLabel = label.get();
     band->addChild(label, 1);

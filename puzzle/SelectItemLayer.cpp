@@ -306,7 +306,7 @@ bool SelectItemLayer::buildModes(float w, float db) {
             engine::Ref<engine::Label> best =
                 screenLabel(Helper::addConma(Helper::getSavedHighScore(i)), 28.0f, kBlack, {0.5f, 0.0f},
                             {size.width / 2.0f, face.minY()});
-            fitLabel(*best, face.size.width);
+            fitOnButton(*best, size);
             const float bestTop = face.minY() + best->getContentSize().height;
             button->addChild(best);
             engine::Ref<engine::Label> title = screenLabel(LocalizedString("BEST", "最高記録"), 32.0f, kBlack,

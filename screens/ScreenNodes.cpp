@@ -3,6 +3,7 @@
 #include "services/Helper.h"
 
 #include <algorithm>
+#include <cmath>
 
 engine::Ref<engine::Label> screenLabel(std::string_view text, float size, engine::Color3 colour,
                                        engine::Vec2 anchor, engine::Vec2 position,
@@ -47,6 +48,13 @@ engine::Rect buttonFace(engine::Size size) {
     const float lip = std::max(3.0f, 0.07f * size.height);
     return {edge, edge + lip, std::max(0.0f, size.width - 2.0f * edge),
             std::max(0.0f, size.height - 2.0f * edge - lip)};
+}
+
+float buttonFaceCorner(engine::Size size) {
+    // Our buttons round their corners by about 0.3 of their short side, at most 40 points.
+    const engine::Rect face = buttonFace(size);
+    const float drawn = std::min(0.3f * std::min(size.width, size.height), 40.0f);
+    return std::max(0.0f, drawn - face.minX());
 }
 
 void fitLabel(engine::Label& label, float width, float height) {
@@ -106,4 +114,32 @@ engine::Rect clearOfCornerBadge(engine::Rect face, engine::Size button) {
     face.origin.x += cut;
     face.size.width = std::max(0.0f, face.size.width - 2.0f * cut);
     return face;
+}
+
+void fitOnButton(engine::Label& label, engine::Size button) {
+    const engine::Rect face = buttonFace(button);
+    const float r = std::min({buttonFaceCorner(button), face.size.width / 2.0f, face.size.height / 2.0f});
+    // Shrinking lessens the label's reach into a curve, so a few rounds settle it.
+    engine::Rect room = face;
+    for (int round = 0; round < 4; ++round) {
+        fitOnFace(label, room);
+        const float h = label.getContentSize().height * label.getScaleY();
+        const float bottom = label.getPositionY() - label.getAnchorPoint().y * h;
+        const float reach = std::max({0.0f, face.minY() + r - bottom, bottom + h - (face.maxY() - r)});
+        const float cut = r - std::sqrt(std::max(0.0f, r * r - std::min(reach, r) * std::min(reach, r)));
+        // The room only narrows, so the rounds cannot swing between two sizes.
+        const float left = std::max(room.minX(), face.minX() + cut);
+        room = {left, face.minY(), std::max(0.0f, face.maxX() - (left - face.minX()) - left),
+                face.size.height};
+    }
+    fitOnFace(label, room);
+}
+
+engine::Ref<engine::Node> seeThroughBand(engine::Color4 colour, float w, float h, engine::Vec2 position) {
+    engine::Ref<engine::Node> band = engine::makeRef<engine::Node>();
+    band->setAnchorPoint({0.0f, 0.0f});
+    band->setContentSize({w, h});
+    band->setPosition(position);
+    band->addChild(screenRect(colour, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), -1);
+    return band;
 }

@@ -23,6 +23,15 @@ engine::Ref<engine::Label> screenLabel(std::string_view text, float size, engine
                                        engine::Vec2 anchor, engine::Vec2 position,
                                        engine::TextHAlignment align = engine::TextHAlignment::Center);
 
+/// The black outline, in pixels, of the white countdown ("3", "2", "1", "START!", "TIME UP!") on
+/// the rounds' see-through grey band.
+constexpr int kCountdownOutline = 4;
+
+/// The rounds' countdown band, `w` x `h` points from its bottom-left corner at `position`: a
+/// see-through fill of `colour` under whatever is added to it. Its children are not faded with the
+/// fill (a node's opacity carries over to its children), so its texts show at full strength.
+engine::Ref<engine::Node> seeThroughBand(engine::Color4 colour, float w, float h, engine::Vec2 position);
+
 /// A solid rectangle of `w` x `h` points in `colour`, anchored at `anchor` on `position`.
 engine::Ref<engine::ColorLayer> screenRect(engine::Color4 colour, float w, float h, engine::Vec2 anchor,
                                            engine::Vec2 position);
@@ -38,6 +47,9 @@ engine::Ref<engine::Menu> screenButtonMenu(std::string_view picture, engine::Vec
 /// own points: clear of its outline by a few points and above the darker lip along its foot (our
 /// button pictures are all drawn with the same outline and lip for their size).
 engine::Rect buttonFace(engine::Size size);
+/// The radius of the rounded corners of that face, in points: a caption near a corner must stay
+/// inside the curve.
+float buttonFaceCorner(engine::Size size);
 
 /// Scales `label` down, never up, so that its text is at most `width` x `height` points (a side of
 /// 0 is free) in its parent's points. A label that fits keeps its size: the given sizes stand
@@ -65,3 +77,8 @@ constexpr float kCornerBadgeSide = 44.0f;
 /// `face` of a button `button` points big narrowed evenly on both sides (its captions are centred)
 /// so that it keeps clear of the corner badge.
 engine::Rect clearOfCornerBadge(engine::Rect face, engine::Size button);
+
+/// Fits `label`, a child of a button `button` points big (or placed in its points), onto the
+/// button's rounded face as `fitOnFace` does, shrinking it further where it reaches into a
+/// corner's curve.
+void fitOnButton(engine::Label& label, engine::Size button);

@@ -91,13 +91,19 @@ void ScrollLayer::addButtonRow(float y, const char* text, void (ScrollLayer::*ac
                            [this, action](engine::ImageButton* sender) { (this->*action)(sender); });
     const engine::Size size = button->getContentSize();
     const bool showConsent = consent && Helper::getConsentTime() > 0;
-    button->addChild(screenLabel(text, 32.0f, menu_parts::kBlack, {0.5f, 0.5f},
-                                 {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)}),
-                     1);
+    engine::Ref<engine::Label> name =
+        screenLabel(text, 32.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                    {size.width / 2.0f, size.height * (showConsent ? 0.7f : 0.5f)});
+    fitOnButton(*name, size);
+    button->addChild(name, 1);
     if (showConsent) {
-        button->addChild(screenLabel(consentDateText(Helper::getConsentTime()), 30.0f, menu_parts::kBlack,
-                                     {0.5f, 0.5f}, {size.width / 2.0f, size.height * 0.3f}),
-                         1);
+        // The consent moment is a long line low on the button: it shrinks to stay off the
+        // rounded ends.
+        engine::Ref<engine::Label> when =
+            screenLabel(consentDateText(Helper::getConsentTime()), 30.0f, menu_parts::kBlack, {0.5f, 0.5f},
+                        {size.width / 2.0f, size.height * 0.3f});
+        fitOnButton(*when, size);
+        button->addChild(when, 1);
     }
     settingsButtons_->addChild(button);
 }

@@ -137,13 +137,15 @@ bool TrackingLayer::buildButtons(float w, float top, int count) {
             button->addChild(screenLabel(LocalizedString("tracking_permit_main", "トラッキング許可する"),
                                          40.0f, screenbuild::kBlack, {0.5f, 1.0f}, {250.0f, 160.0f}),
                              1);
-            // The smaller text wraps inside the button's face and stands above its lip.
+            // The smaller text wraps inside the straight part of the button's face, clear of its
+            // rounded ends, and stands above its lip.
             const engine::Rect face = buttonFace(size);
-            button->addChild(screenbuild::wrappedLabel(permitSubText(), 26.0f, screenbuild::kBlack,
-                                                       std::min(480.0f, face.size.width),
-                                                       engine::TextHAlignment::Left, {0.5f, 0.0f},
-                                                       {250.0f, std::max(20.0f, face.minY())}),
-                             1);
+            engine::Ref<engine::Label> sub = screenbuild::wrappedLabel(
+                permitSubText(), 26.0f, screenbuild::kBlack,
+                std::min(480.0f, face.size.width - 2.0f * buttonFaceCorner(size)),
+                engine::TextHAlignment::Left, {0.5f, 0.0f}, {250.0f, std::max(20.0f, face.minY())});
+            fitOnButton(*sub, size);
+            button->addChild(sub, 1);
         } else {
             const char* text = tag == kTagNotPermit ? LocalizedString("not_permit", "許可しない")
                                                     : LocalizedString("dont_show_again", "今後表示しない");

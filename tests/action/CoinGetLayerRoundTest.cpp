@@ -114,6 +114,10 @@ TEST_F(CoinGetLayerRoundTest, TimeUpStillMovesTheRunnerOnceThenTheEndDelayRuns) 
     runFrames(1);
     EXPECT_EQ(stage->startLabel->getString(), "TIME UP!");
     EXPECT_TRUE(stage->countdownBand->isVisible());
+    EXPECT_GT(stage->startLabel->getOutlineWidth(), 0) << "white on the pale band needs a dark edge";
+    for (const engine::Node* n = stage->startLabel; n != nullptr; n = n->parent()) {
+        EXPECT_EQ(n->getOpacity(), 255) << "the band's see-through fill fades the text on it";
+    }
     EXPECT_GT(stage->runner->getPositionX(), x) << "the TIME UP! call still moves the runner";
     const float stopped = stage->runner->getPositionX();
     runFrames(58);

@@ -49,6 +49,13 @@ TEST_P(GameLayerScreenTest, ElementsSitWhereTheBoardHeightPutsThem) {
     EXPECT_EQ(board->countLabel->getPosition(), (engine::Vec2{320.0f, 60.0f}));
     EXPECT_FALSE(board->countLabel->isVisible());
     EXPECT_FALSE(board->startLabel->isVisible());
+    // White on the pale see-through band needs a dark edge to be read, and the band's see-through
+    // fill must not fade the texts on it (a node's opacity carries over to its children).
+    EXPECT_GT(board->countLabel->getOutlineWidth(), 0);
+    EXPECT_GT(board->startLabel->getOutlineWidth(), 0);
+    for (const engine::Node* n = board->startLabel; n != nullptr; n = n->parent()) {
+        EXPECT_EQ(n->getOpacity(), 255);
+    }
 
     EXPECT_EQ(board->howToPlayPanel->getPosition(), (engine::Vec2{320.0f, boardY + 20.0f}));
     EXPECT_EQ(board->howToPlayButton->getPosition(), (engine::Vec2{320.0f, margin + 200.0f}));

@@ -181,6 +181,30 @@ bool fullScreenFill(const engine::Node& node, const engine::Rect& screen) {
            inside(screen, worldRect(node));
 }
 
+// A row of a scrolling list that has moved off the screen or under the screen's frame: a bar
+// across the whole width (a header or footer, filled or a picture) drawn after the label covers
+// some of it.
+bool underTheFrame(const std::vector<const engine::Node*>& drawn, std::size_t at,
+                   const engine::Rect& screen) {
+    const engine::Rect text = textRect(*dynamic_cast<const engine::Label*>(drawn[at]));
+    if (!overlapping(text, screen)) {
+        return true;
+    }
+    for (std::size_t i = at + 1; i < drawn.size(); ++i) {
+        const engine::Node* bar = drawn[i];
+        const bool fill = dynamic_cast<const engine::ColorLayer*>(bar) != nullptr && bar->getOpacity() == 255;
+        if (!(fill || isPicture(*bar)) || !shown(*bar)) {
+            continue;
+        }
+        const engine::Rect r = worldRect(*bar);
+        if (r.minX() <= screen.minX() + kSlack && r.maxX() >= screen.maxX() - kSlack &&
+            overlapping(text, r)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isAncestor(const engine::Node& node, const engine::Node& of) {
     for (const engine::Node* n = of.parent(); n != nullptr; n = n->parent()) {
         if (n == &node) {
@@ -194,17 +218,35 @@ bool isAncestor(const engine::Node& node, const engine::Node& of) {
 // whole.
 struct Face {
     engine::Rect rect;
+    float corner = 0.0f;
 };
 
 Face faceOf(const engine::Node& panel) {
     if (dynamic_cast<const engine::ImageButton*>(&panel) != nullptr) {
-        return {worldOf(panel, buttonFace(panel.getContentSize()))};
+        const engine::Size size = panel.getContentSize();
+        const engine::Rect world = worldRect(panel);
+        return {worldOf(panel, buttonFace(size)), buttonFaceCorner(size) * world.size.height / size.height};
     }
     return {worldRect(panel)};
 }
 
+// Inside the face and, near a corner, inside its curve.
 bool onFace(const engine::Rect& text, const Face& face) {
-    return inside(text, face.rect);
+    if (!inside(text, face.rect)) {
+        return false;
+    }
+    const engine::Rect& f = face.rect;
+    const float r = std::min({face.corner, f.size.width / 2.0f, f.size.height / 2.0f});
+    for (const engine::Vec2 p :
+         {engine::Vec2{text.minX(), text.minY()}, engine::Vec2{text.maxX(), text.minY()},
+          engine::Vec2{text.minX(), text.maxY()}, engine::Vec2{text.maxX(), text.maxY()}}) {
+        const float cx = std::clamp(p.x, f.minX() + r, f.maxX() - r);
+        const float cy = std::clamp(p.y, f.minY() + r, f.maxY() - r);
+        if (std::hypot(p.x - cx, p.y - cy) > r + kSlack) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string describe(const engine::Rect& r) {
@@ -266,7 +308,7 @@ std::string layoutFaults(const engine::Scene& running, const std::string& name, 
             continue;
         }
         const std::string& text = label->getString();
-        if (text.empty() || !shown(*label) || excepted(name, text)) {
+        if (text.empty() || !shown(*label) || excepted(name, text) || underTheFrame(drawn, at, screen)) {
             continue;
         }
         ++checked;
@@ -349,12 +391,18 @@ std::string layoutFaults(const engine::Scene& running, const std::string& name, 
 
 using LayoutCase = std::tuple<std::string, std::string, float>;
 
+// The menu also opens as the other-games list and the settings: "menu-4" and "menu-5".
+constexpr const char* kMenuIn = "menu-";
+
 std::vector<std::string> sceneNames() {
     std::vector<std::string> names;
     for (const SceneEntry& entry : sceneCatalogue()) {
         if (entry.make) {
             names.push_back(entry.name);
         }
+    }
+    for (const char* mode : {"4", "5"}) {
+        names.push_back(std::string(kMenuIn) + mode);
     }
     return names;
 }
@@ -378,11 +426,18 @@ TEST_P(CatalogueLayout, EveryLabelStaysOnItsFaceClearOfOthersAndOnScreen) {
         Helper::saveNewAppId(profile.newApp ? "com.example.adventure" : "-");
         Helper::saveNewAppName(profile.newApp ? longAppName(language) : "");
         Helper::setCheckNewAppAtStore(profile.newApp);
+        // The long-time player agreed to the privacy policy: the settings show when.
+        Helper::saveConsentTime(profile.newApp ? 1'800'000'000 : 0);
         SceneArgs args;
         args.score = 123'456;
         args.coins = 640;
         args.maxCombo = 12;
-        engine::Ref<engine::Scene> scene = makeCatalogueScene(name, args);
+        std::string entry = name;
+        if (name.rfind(kMenuIn, 0) == 0) {
+            entry = "menu";
+            args.menuMode = std::stoi(name.substr(std::string(kMenuIn).size()));
+        }
+        engine::Ref<engine::Scene> scene = makeCatalogueScene(entry, args);
         ASSERT_TRUE(scene) << name;
         runScene(scene);
         runFrames(kFrames);
