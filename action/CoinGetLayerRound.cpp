@@ -214,8 +214,6 @@ void CoinGetLayer::leaveFromPause() {
 void CoinGetLayer::endRound() {
     unschedule(&CoinGetLayer::startGame);
     // The schedule is stopped first, so the result is asked for once. A result that cannot be
-    // built leaves the round on its "TIME UP!" frame.
-    if (engine::Ref<engine::Scene> result = ResultCoinLayer::sceneWithInt(stage, coins)) {
-        engine::Director::instance().replaceScene(std::move(result), 0.3f);
-    }
+    // built is counted by the director (null) and leaves the round on its "TIME UP!" frame.
+    engine::Director::instance().replaceScene(ResultCoinLayer::sceneWithInt(stage, coins), 0.3f);
 }

@@ -171,6 +171,7 @@ void SelectStageLayer::button_pushed(engine::Node* sender) {
         // A stage whose map cannot be read stays here rather than leaving for an empty screen.
         engine::Ref<engine::Scene> round = CoinGetLayer::sceneWithInt(stage);
         if (!round) {
+            engine::Director::instance().replaceScene(nullptr); // counted as not built
             return;
         }
         leaveSchedule();

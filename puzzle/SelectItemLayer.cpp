@@ -443,6 +443,8 @@ void SelectItemLayer::start_pushed(engine::Node* sender) {
     const int mode = sender != nullptr ? sender->getTag() : 0;
     engine::Ref<engine::Scene> round = GameLayer::sceneWithInt(mode, items);
     if (!round) {
+        // Counted as a screen that could not be built; this one stays.
+        engine::Director::instance().replaceScene(nullptr);
         return;
     }
     unschedule(&SelectItemLayer::checkSleep);

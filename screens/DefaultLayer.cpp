@@ -246,9 +246,9 @@ void DefaultLayer::handOver() {
             tracking = count >= kTrackingEvery;
         }
     }
-    engine::Ref<engine::Scene> next = tracking ? TrackingLayer::sceneWithInt(-1) : TitleLayer::scene();
-    if (next) {
-        engine::Director::instance().replaceScene(next, kFadeSeconds);
-    }
+    // A title that cannot be built is counted by the director (null), so the player tells what
+    // is missing rather than staying on the startup picture.
+    engine::Director::instance().replaceScene(
+        tracking ? TrackingLayer::sceneWithInt(-1) : TitleLayer::scene(), kFadeSeconds);
     engine::AudioEngine::shared().finishPreloads();
 }

@@ -2,7 +2,6 @@
 
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "screens/MenuLayer.h"
 #include "services/Helper.h"
 
@@ -14,13 +13,10 @@ constexpr float kFadeSeconds = 0.3f;
 
 bool replaceWithMainMenu() {
     engine::Ref<engine::Scene> menu = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
-    if (!menu) {
-        engine::Log::write(engine::Log::Level::Error,
-                           "coincascade: the main menu could not be built; staying on this screen");
-        return false;
-    }
+    // A menu that cannot be built is counted by the director, which keeps this screen: the
+    // player then tells what is missing.
     engine::Director::instance().replaceScene(menu, kFadeSeconds);
-    return true;
+    return menu != nullptr;
 }
 
 bool leaveResultForMainMenu() {

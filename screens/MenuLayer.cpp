@@ -229,7 +229,7 @@ void MenuLayer::subCallback(engine::Node* sender) {
 void MenuLayer::changeScene(engine::Ref<engine::Scene> scene, const char* what) {
     if (!scene) {
         std::fprintf(stderr, "menu: %s is not there yet\n", what);
-        return;
     }
+    // Null is counted as a screen that could not be built; the menu stays.
     engine::Director::instance().replaceScene(std::move(scene), kFadeSeconds);
 }

@@ -129,10 +129,8 @@ void ScrollLayer::seButton(engine::Node* sender) {
 
 void ScrollLayer::reopenScreen() {
     // A fresh screen draws the switches in their new places.
-    engine::Ref<engine::Scene> scene = MenuLayer::sceneWithInt(mode, 0, 0, 0, 0);
-    if (scene) {
-        engine::Director::instance().replaceScene(std::move(scene), MenuLayer::kFadeSeconds);
-    }
+    engine::Director::instance().replaceScene(MenuLayer::sceneWithInt(mode, 0, 0, 0, 0),
+                                              MenuLayer::kFadeSeconds);
 }
 
 void ScrollLayer::toReview(engine::Node* /*sender*/) {

@@ -188,10 +188,8 @@ void TrackingLayer::menuCallback(engine::Node* sender) {
         break;
     }
     if (origin == kFromStartup) {
-        engine::Ref<engine::Scene> title = TitleLayer::scene();
-        if (title) {
-            engine::Director::instance().replaceScene(title, kFadeSeconds);
-        }
+        // A title that cannot be built is counted by the director (null): the player tells why.
+        engine::Director::instance().replaceScene(TitleLayer::scene(), kFadeSeconds);
     } else {
         replaceWithMainMenu();
     }

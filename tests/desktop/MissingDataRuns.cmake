@@ -35,6 +35,10 @@ run(window pause_btn.png 1 "${cannot} \\(pause_btn.png\\)" --scene puzzle --fram
 if(NOT EXISTS ${WORK}/error_screen.png)
     set(failures "${failures}\nwindow: no screenshot of the error screen")
 endif()
+# A screen reached on the way in, not opened directly, is told the same: the app's own launch
+# handing over to the title, headless and in a window.
+run(launch title_back3.png 1 "${cannot} \\(title_back3.png\\)" --headless --country JP --frames 120)
+run(launch-window title_back3.png 1 "${cannot} \\(title_back3.png\\)" --country JP --frames 120 --size 320x568)
 # A sound or a text file the game can do without is named, and the game goes on.
 run(sound ogg/puzzle_bgm.ogg 0 "audio: no sound named ogg/puzzle_bgm.ogg" --headless --scene puzzle --frames 5)
 run(texts Localized_ja 0 "texts: no Localized_ja in the game data; texts show their keys" --headless --lang ja
