@@ -27,9 +27,9 @@ void Log::write(Level level, std::string_view line) {
     }
     __android_log_write(priority, kTag, std::string(line).c_str());
 #else
-    (void)level;
     // One call, so that lines from two threads never interleave within a line.
-    std::string whole(line);
+    std::string whole = level == Level::Debug ? std::string(kTag) + ": " : std::string();
+    whole += line;
     whole += '\n';
     std::fputs(whole.c_str(), stderr);
 #endif

@@ -5,7 +5,8 @@
 namespace engine {
 
 /// The game's log, one line at a time: on a phone the Android log under the tag "main" (a phone
-/// throws stderr away), elsewhere stderr, the line as it is. The line needs no newline.
+/// throws stderr away), elsewhere stderr, the line as it is, a debug line after its tag ("main:
+/// native library started"), as the Android log shows it beside the tag. The line needs no newline.
 class Log {
 public:
     enum class Level { Debug, Info, Warning, Error };

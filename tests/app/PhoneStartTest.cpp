@@ -87,7 +87,7 @@ protected:
 TEST_F(PhoneStart, ReachesTheTitleWithItsStoreAtThePreferencePathAndKeepsTheCoins) {
     std::string log;
     ASSERT_EQ(start(log), 0);
-    EXPECT_NE(log.find("native library started"), std::string::npos);
+    EXPECT_NE(log.find("main: native library started"), std::string::npos);
     EXPECT_NE(
         log.find("stopped after " + std::to_string(kFrames) + " frames on TitleLayer, drawn with opengles2"),
         std::string::npos)
