@@ -1,5 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
+#include "engine/core/Log.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -81,6 +83,11 @@ private:
 void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                       SQLITE_TRANSIENT);
+}
+
+// One line of the store's own in the game's log.
+void say(const std::string& line) {
+    Log::write(Log::Level::Warning, "settings: " + line);
 }
 
 std::string timestamp() {
@@ -209,15 +216,15 @@ SettingsStore::SettingsStore(const std::string& path, Options options) : path_(p
 SettingsStore::~SettingsStore() {
     if (!batched_.empty()) {
         // An event closed half way is not written at all: half of it would be worse.
-        std::fprintf(stderr, "settings: %zu value(s) of a change left unfinished were not saved to %s\n",
-                     batched_.size(), path_.c_str());
+        say(std::to_string(batched_.size()) + " value(s) of a change left unfinished were not saved to " +
+            path_);
     }
     if (!unsaved_.empty()) {
         commit(options_.busyWaitMs);
     }
     if (!unsaved_.empty()) {
-        std::fprintf(stderr, "settings: %zu value(s) could not be saved to %s (%s)\n", unsaved_.size(),
-                     path_.c_str(), describe(status_));
+        say(std::to_string(unsaved_.size()) + " value(s) could not be saved to " + path_ + " (" +
+            describe(status_) + ")");
     }
     closeDb();
 }
@@ -443,9 +450,8 @@ void SettingsStore::moveAside() {
         if (present(path_ + suffix)) {
             fs::rename(path_ + suffix, target + suffix, ec);
             if (ec) {
-                std::fprintf(stderr,
-                             "settings: %s cannot be used (%s) and could not be moved out of the way: %s\n",
-                             path_.c_str(), reason.c_str(), ec.message().c_str());
+                say(path_ + " cannot be used (" + reason +
+                    ") and could not be moved out of the way: " + ec.message());
                 return;
             }
             moved = true;
@@ -456,8 +462,8 @@ void SettingsStore::moveAside() {
     }
     movedAside_ = target;
     movedAsideReason_ = reason;
-    std::fprintf(stderr, "settings: %s cannot be used (%s); moved it to %s and started with fresh settings\n",
-                 path_.c_str(), reason.c_str(), target.c_str());
+    say(path_ + " cannot be used (" + reason + "); moved it to " + target +
+        " and started with fresh settings");
 }
 
 void SettingsStore::setStatus(Fault fault, const std::string& detail) {
@@ -488,11 +494,10 @@ void SettingsStore::setStatus(Fault fault, const std::string& detail) {
     }
     status_ = next;
     if (next == Status::Ok) {
-        std::fprintf(stderr, "settings: %s can be written again; every value is saved\n", path_.c_str());
+        say(path_ + " can be written again; every value is saved");
     } else {
-        std::fprintf(stderr,
-                     "settings: %s cannot be written (%s%s%s); keeping changes in memory and trying again\n",
-                     path_.c_str(), describe(next), detail.empty() ? "" : ": ", detail.c_str());
+        say(path_ + " cannot be written (" + describe(next) + (detail.empty() ? "" : ": ") + detail +
+            "); keeping changes in memory and trying again");
     }
 }
 
