@@ -293,7 +293,11 @@ bool Resources::addSearchPath(std::string place) {
     }
     std::error_code error;
     const std::string real = std::filesystem::absolute(place, error).lexically_normal().string();
-    Mount mount{place, real, "m" + std::to_string(s.nextPoint++), {}};
+    // Built up rather than with "m" + ...: GCC 12 at -O3 takes the operator's copy for an
+    // overlapping one (-Wrestrict).
+    std::string point = std::to_string(s.nextPoint++);
+    point.insert(0, 1, 'm');
+    Mount mount{place, real, std::move(point), {}};
     const bool folder = !error && std::filesystem::is_directory(real, error);
     PHYSFS_Io* archive = folder || error ? nullptr : openArchiveFile(real);
     const bool mounted = folder ? PHYSFS_mount(real.c_str(), mount.point.c_str(), 1) != 0

@@ -50,7 +50,13 @@ template <typename Work> ChildRun inChild(Work work) {
     return run;
 }
 
-/// The peak every oversized input must stay under.
+/// The peak every oversized input must stay under. Under AddressSanitizer freed memory stays
+/// resident in its quarantine (256 MiB by default) before it is reused, so that much more is
+/// allowed there; the sanitizer's own count is not the game's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakLimitKiB = (200 + 256) * 1024;
+#else
 constexpr long kPeakLimitKiB = 200 * 1024;
+#endif
 
 } // namespace testsupport
