@@ -12,6 +12,7 @@ endif()
 
 foreach(file bin/coincascade share/coincascade/Localized_en share/coincascade/Localized_ja
              share/coincascade/tiles.plist share/coincascade/ogg
+             share/coincascade/fonts/VL-PGothic-Regular.ttf share/coincascade/fonts/LICENSE
              share/applications/${ID}.desktop share/metainfo/${ID}.metainfo.xml
              share/icons/hicolor/48x48/apps/${ID}.png share/icons/hicolor/256x256/apps/${ID}.png
              share/icons/hicolor/scalable/apps/${ID}.svg)
@@ -26,6 +27,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT out MATCHES "summary: game data ${prefix}/share/coincascade\n" OR NOT EXISTS ${WORK}/shot.png)
     message(FATAL_ERROR "the installed player failed (${status}):\n${out}\n${err}")
+endif()
+# Its labels are drawn: the font is installed with the rest of the data.
+if(err MATCHES "font: ")
+    message(FATAL_ERROR "the installed player has no font:\n${err}")
 endif()
 
 # The archive holds the install's files, under one top folder.
