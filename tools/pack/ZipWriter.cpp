@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace datapack {
@@ -69,8 +68,14 @@ std::vector<Entry> folderEntries(const std::filesystem::path& folder, const std:
         }
         Entry entry;
         entry.name = under + file.path().lexically_relative(folder).generic_string();
+        // In one read: a character at a time is slow in an unoptimised build, and the tests pack
+        // the whole data again for each of their cases.
         std::ifstream in(file.path(), std::ios::binary);
-        entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        entry.bytes.resize(static_cast<std::size_t>(file.file_size()));
+        in.read(reinterpret_cast<char*>(entry.bytes.data()), static_cast<std::streamsize>(entry.bytes.size()));
+        if (in.gcount() != static_cast<std::streamsize>(entry.bytes.size())) {
+            throw std::runtime_error("zip: cannot read " + file.path().string());
+        }
         entry.method = methodFor(entry.name);
         entries.push_back(std::move(entry));
     }
