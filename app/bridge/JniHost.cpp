@@ -74,9 +74,10 @@ bool argFits(char type, const HostArg& arg) {
 
 void logLine(std::string_view what, std::string_view classPath, std::string_view name,
              std::string_view descriptor) {
-    std::fprintf(stderr, "JniHost: %.*s %.*s.%.*s%.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(classPath.size()), classPath.data(), static_cast<int>(name.size()),
-                 name.data(), static_cast<int>(descriptor.size()), descriptor.data());
+    std::fprintf(stderr, "JniHost: %.*s %.*s%s%.*s%.*s\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(classPath.size()), classPath.data(), name.empty() ? "" : ".",
+                 static_cast<int>(name.size()), name.data(), static_cast<int>(descriptor.size()),
+                 descriptor.data());
 }
 
 // Clears a pending exception; true if there was one.
@@ -92,7 +93,7 @@ bool clearException(JNIEnv* env) {
 class LocalRefs {
 public:
     explicit LocalRefs(JNIEnv* env) : env_(env) {}
-    // Newest first: the result, the argument strings, then the class.
+    // Newest first: the result, then the argument strings.
     ~LocalRefs() {
         for (auto ref = refs_.rbegin(); ref != refs_.rend(); ++ref) {
             env_->DeleteLocalRef(*ref);
@@ -115,7 +116,29 @@ private:
 
 } // namespace
 
-JniHost::JniHost(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
+JniHost::JniHost(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {
+    JNIEnv* env = nullptr;
+    if (vm_ == nullptr || vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+        logLine("made on a thread the VM does not know, so no class for", classPath_, "", "");
+        return;
+    }
+    clearException(env);
+    const jclass local = env->FindClass(classPath_.c_str());
+    if (local == nullptr) {
+        clearException(env);
+        logLine("no class", classPath_, "", "");
+        return;
+    }
+    class_ = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+}
+
+JniHost::~JniHost() {
+    JNIEnv* env = nullptr;
+    if (class_ != nullptr && vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) {
+        env->DeleteGlobalRef(class_);
+    }
+}
 
 JniHost::JniHost(JavaVM* vm) : JniHost(vm, GAME_HOST_CLASS) {}
 
@@ -155,15 +178,14 @@ HostResult JniHost::callWithEnv(JNIEnv* env, std::string_view name, std::string_
         return {};
     }
 
-    LocalRefs refs(env);
-    const std::string methodName(name);
-    const std::string methodDescriptor(descriptor);
-    const jclass hostClass = refs.keep(env->FindClass(classPath_.c_str()));
+    const jclass hostClass = class_;
     if (hostClass == nullptr) {
-        clearException(env);
         logLine("no class for", classPath_, name, descriptor);
         return {};
     }
+    LocalRefs refs(env);
+    const std::string methodName(name);
+    const std::string methodDescriptor(descriptor);
     const jmethodID method = env->GetStaticMethodID(hostClass, methodName.c_str(), methodDescriptor.c_str());
     if (method == nullptr) {
         clearException(env);

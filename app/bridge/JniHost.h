@@ -10,10 +10,12 @@
 
 /// The phone's host: calls static methods of the host activity class through JNI.
 ///
-/// Each call looks the class and the method up afresh, converts the arguments in descriptor order
-/// (texts through UTF-16, a null text as a null string), calls, converts the result and deletes
-/// every local reference it made before returning; nothing is cached between calls. A class or
-/// method that cannot be found, a descriptor of a kind we do not pass, or an exception thrown by
+/// The class is looked up once, when the host is made, and kept as a global reference: on a phone
+/// a thread the native code attached to the VM itself sees only the system's classes, so a look-up
+/// there would never find the app's. Each call looks the method up, converts the arguments in
+/// descriptor order (texts through UTF-16, a null text as a null string), calls, converts the
+/// result and deletes every local reference it made before returning. A class or method that
+/// cannot be found, a descriptor of a kind we do not pass, or an exception thrown by
 /// the host method is logged as one line on stderr, cleared, and answered as "missing" (the
 /// caller's fallback). Descriptors may use "I", "F", "Z" and "Ljava/lang/String;" arguments and a
 /// "V", "Z", "F" or "Ljava/lang/String;" result.
@@ -23,10 +25,20 @@
 class JniHost : public Host {
 public:
     /// `vm` is borrowed and must outlive this host. `classPath` is in JNI form, with slashes
-    /// ("com/example/coincascade/AppActivity").
+    /// ("com/example/coincascade/AppActivity"). Make it on a thread the VM called into (as
+    /// `JNI_OnLoad`'s), where the app's class loader is the one in use; a class that is not found
+    /// there leaves every call answering "missing".
     JniHost(JavaVM* vm, std::string classPath);
     /// The build's host activity class (GAME_HOST_CLASS).
     explicit JniHost(JavaVM* vm);
+    /// Lets go of the class where the destroying thread is attached to the VM (a VM that is gone,
+    /// or a thread it never knew, keeps it: no thread is attached just to let go).
+    ~JniHost() override;
+    JniHost(const JniHost&) = delete;
+    JniHost& operator=(const JniHost&) = delete;
+
+    /// Whether the class was found when the host was made.
+    bool hasClass() const { return class_ != nullptr; }
 
     HostResult callStatic(std::string_view name, std::string_view descriptor,
                           const std::vector<HostArg>& args) override;
@@ -45,4 +57,6 @@ private:
 
     JavaVM* vm_;
     std::string classPath_;
+    // A global reference, or null when the class was not found.
+    jclass class_ = nullptr;
 };

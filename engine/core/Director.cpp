@@ -3,6 +3,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/FrameScratch.h"
+#include "engine/core/GameThread.h"
 #include "engine/core/TimeTolerance.h"
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"
@@ -109,6 +110,8 @@ View& Director::view() const {
 void Director::step(float dt) {
     dt_ = dt;
     ++frames_;
+    // What other threads handed over since the last frame, before this frame's input.
+    GameThread::runPosted();
     {
         // Held through dispatch: a handler may replace or drop the scene it is dispatched against.
         Ref<Scene> shown = outgoing_ ? nullptr : running_;
@@ -181,6 +184,7 @@ void Director::reset() {
     dropScenes();
     scheduler_.clear();
     events_.clear();
+    GameThread::dropPosted();
     drawList_.clear();
     fadeDuration_ = 0.0f;
     fadeElapsed_ = 0.0f;

@@ -17,7 +17,8 @@ class View;
 
 /// Runs the shown scene, one frame step at a time, and owns the scheduler and the input dispatch.
 ///
-/// One frame step (`step(dt)`): queued input is dispatched, the scheduler runs actions and schedules
+/// One frame step (`step(dt)`): the work other threads handed over (`GameThread`) runs, queued
+/// input is dispatched, the scheduler runs actions and schedules
 /// with dt, the scene fade advances, the shown scene is drawn into the frame's draw list and handed to
 /// the renderer if one is set, and the frame scratch is cleared.
 ///
@@ -84,7 +85,8 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
     /// A fresh start for tests: drops the scenes (they exit), every schedule, action and listener,
-    /// queued input, the draw list and the frame count; animation on, renderer kept.
+    /// queued input, the tasks posted to the game's thread, the draw list and the frame count;
+    /// animation on, renderer kept.
     void reset();
 
     /// False once the director has been destroyed at exit (nodes that die later skip their clean-up).
