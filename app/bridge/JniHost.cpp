@@ -2,8 +2,8 @@
 
 #include "GameSettings.h"
 #include "app/bridge/Utf16.h"
+#include "engine/core/Log.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -72,12 +72,17 @@ bool argFits(char type, const HostArg& arg) {
     }
 }
 
+// Through the game's log: on a phone, where stderr is thrown away, these lines are the only trace
+// of a host method the game cannot reach.
 void logLine(std::string_view what, std::string_view classPath, std::string_view name,
              std::string_view descriptor) {
-    std::fprintf(stderr, "JniHost: %.*s %.*s%s%.*s%.*s\n", static_cast<int>(what.size()), what.data(),
-                 static_cast<int>(classPath.size()), classPath.data(), name.empty() ? "" : ".",
-                 static_cast<int>(name.size()), name.data(), static_cast<int>(descriptor.size()),
-                 descriptor.data());
+    std::string line = "JniHost: ";
+    line.append(what).append(" ").append(classPath);
+    if (!name.empty()) {
+        line.append(".").append(name);
+    }
+    line.append(descriptor);
+    engine::Log::write(engine::Log::Level::Warning, line);
 }
 
 // Clears a pending exception; true if there was one.

@@ -16,7 +16,7 @@
 /// descriptor order (texts through UTF-16, a null text as a null string), calls, converts the
 /// result and deletes every local reference it made before returning. A class or method that
 /// cannot be found, a descriptor of a kind we do not pass, or an exception thrown by
-/// the host method is logged as one line on stderr, cleared, and answered as "missing" (the
+/// the host method is logged as one line (engine::Log), cleared, and answered as "missing" (the
 /// caller's fallback). Descriptors may use "I", "F", "Z" and "Ljava/lang/String;" arguments and a
 /// "V", "Z", "F" or "Ljava/lang/String;" result.
 ///
