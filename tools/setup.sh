@@ -27,6 +27,7 @@ if [[ "${1:-}" != "--player" ]]; then
     packages+=(
         git python3
         "${test_libraries[@]}"
+        clang libc++-dev libc++abi-dev
         xvfb xauth
         desktop-file-utils appstream
     )

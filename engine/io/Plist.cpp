@@ -1,5 +1,6 @@
 #include "engine/io/Plist.h"
 
+#include "engine/io/DecimalReal.h"
 #include "engine/io/Resources.h"
 
 #include <pugixml.hpp>
@@ -89,7 +90,7 @@ Plist readValue(const pugi::xml_node& node, std::string_view source, int depth) 
     if (name == "real") {
         std::string text = trimmed(node.child_value());
         double v = 0.0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto [end, ec] = readDecimalReal(text.data(), text.data() + text.size(), v);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
             fail(source, "bad real \"" + text + "\"");
         }
@@ -144,7 +145,7 @@ std::vector<double> Plist::numbersIn(std::string_view text) {
     while (p < end) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
             double v = 0.0;
-            auto [next, ec] = std::from_chars(p, end, v);
+            auto [next, ec] = readDecimalReal(p, end, v);
             if (ec == std::errc()) {
                 out.push_back(v);
                 p = next;
