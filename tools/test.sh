@@ -7,4 +7,4 @@ dir=${1:-$root/build}
 shift || true
 "$root/tools/build.sh" "$dir" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON -DWARNINGS_AS_ERRORS=ON "$@"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}"
