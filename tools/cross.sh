@@ -86,7 +86,7 @@ fi
     -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON -DWARNINGS_AS_ERRORS=ON "$@"
 cd "$dir"
 status=0
-ctest --output-on-failure -j"$(nproc)" --output-junit cross-tests.xml || status=$?
+ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit cross-tests.xml || status=$?
 # CTest shows a skip without its reason: the tests skipped under the emulator say theirs.
 grep -o "under $qemu: [^&<]*" cross-tests.xml | sort -u | sed 's/^/cross: skipped /' || true
 exit $status
