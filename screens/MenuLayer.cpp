@@ -6,6 +6,7 @@
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyListener.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/ModalLayer.h"
@@ -16,7 +17,7 @@
 #include "services/LocalizedString.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 engine::Ref<engine::Scene> MenuLayer::sceneWithInt(int mode, float scrollOffset, float returnScrollOffset,
                                                    int parentMode, int carried) {
@@ -228,7 +229,7 @@ void MenuLayer::subCallback(engine::Node* sender) {
 
 void MenuLayer::changeScene(engine::Ref<engine::Scene> scene, const char* what) {
     if (!scene) {
-        std::fprintf(stderr, "menu: %s is not there yet\n", what);
+        engine::Log::write(engine::Log::Level::Warning, std::string("menu: ") + what + " is not there yet");
     }
     // Null is counted as a screen that could not be built; the menu stays.
     engine::Director::instance().replaceScene(std::move(scene), kFadeSeconds);

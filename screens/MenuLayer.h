@@ -93,7 +93,7 @@ private:
     void chooseOtherApp(int index);
     void showCardState(int index, bool installed, bool played);
     /// Replaces the running scene with `scene` under the fade; a screen that is not built yet
-    /// (null) is only reported on stderr.
+    /// (null) is only reported in the game's log.
     static void changeScene(engine::Ref<engine::Scene> scene, const char* what);
 
     float headerH_ = 0.0f;

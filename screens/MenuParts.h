@@ -26,7 +26,7 @@ engine::Ref<engine::Label> label(std::string_view text, float points, engine::Ve
                                  engine::Vec2 position, engine::Color3 colour = kBlack);
 /// A solid rectangle with its bottom-left corner at `position` (`screenRect` with anchor (0, 0)).
 engine::Ref<engine::ColorLayer> rect(engine::Color4 colour, float w, float h, engine::Vec2 position);
-/// A picture; a missing one is reported on stderr and gives an empty sprite, so the screen still
+/// A picture; a missing one is reported in the game's log and gives an empty sprite, so the screen still
 /// builds and shows the rest.
 engine::Ref<engine::Sprite> picture(std::string_view file, engine::Vec2 anchor, engine::Vec2 position);
 /// An image button of one picture (the pressed look tinted), centred at `position`; the callback

@@ -1,5 +1,6 @@
 #include "engine/audio/SdlAudio.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
@@ -7,8 +8,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -62,7 +63,8 @@ SdlAudio::SdlAudio(const std::string& driver) {
                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0;
     }
     if (!open_) {
-        std::fprintf(stderr, "audio: no output device (%s); sound is off\n", SDL_GetError());
+        Log::write(Log::Level::Warning,
+                   std::string("audio: no output device (") + SDL_GetError() + "); sound is off");
         return;
     }
     Mix_AllocateChannels(16);

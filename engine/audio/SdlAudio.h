@@ -21,7 +21,7 @@ namespace engine {
 /// The audio engine on SDL2_mixer: one music channel and any number of effects at once.
 /// Files are resource names found through `Resources`.
 ///
-/// With no audio device (the mixer cannot open one) it prints one line on stderr and goes
+/// With no audio device (the mixer cannot open one) it writes one line to the game's log and goes
 /// silent; it still tracks the music state the calls ask for (play, pause, resume, stop), so the
 /// game behaves the same with or without sound. A music or effect file that is missing or cannot
 /// be decoded just stays silent; a missing music file leaves the channel stopped.

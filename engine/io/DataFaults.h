@@ -10,8 +10,8 @@
 namespace engine {
 
 /// Faults in the game's data: a picture, sheet, map, particle file, sound or text file that is
-/// missing or cannot be read. The loaders report each one here; it is printed as one line on
-/// stderr that names the file (once: a fault met again every frame is not printed again) and
+/// missing or cannot be read. The loaders report each one here; it is written as one line to
+/// the game's log that names the file (once: a fault met again every frame is not printed again) and
 /// kept, so that a screen that cannot be built can say which files are to blame.
 ///
 /// Main thread only.
@@ -22,7 +22,7 @@ public:
         std::string line; ///< the line printed, which names the file and what is wrong
     };
 
-    /// Prints `line` on stderr and keeps it, unless the same line was reported before.
+    /// Writes `line` to the game's log and keeps it, unless the same line was reported before.
     static void report(std::string_view file, std::string line);
     /// Every fault reported since the start (or the last `clear()`), in order, each once.
     static const std::vector<Fault>& all();

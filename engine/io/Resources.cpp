@@ -1,5 +1,7 @@
 #include "engine/io/Resources.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <physfs.h>
 
@@ -9,11 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -48,7 +50,7 @@ const char* physfsError() {
 bool startPhysfs() {
     static const bool started = [] {
         if (PHYSFS_isInit() == 0 && PHYSFS_init(nullptr) == 0) {
-            std::fprintf(stderr, "resources: cannot start PhysicsFS: %s\n", physfsError());
+            Log::write(Log::Level::Error, std::string("resources: cannot start PhysicsFS: ") + physfsError());
             return false;
         }
         // A checkout or a test may link the data's files into a folder.
@@ -303,8 +305,14 @@ bool Resources::addSearchPath(std::string place) {
     const bool mounted = folder ? PHYSFS_mount(real.c_str(), mount.point.c_str(), 1) != 0
                          : archive != nullptr && PHYSFS_mountIo(archive, real.c_str(), mount.point.c_str(), 1) != 0;
     if (!mounted) {
-        std::fprintf(stderr, "resources: cannot read %s as a folder or a zip archive: %s\n", place.c_str(),
-                     error ? error.message().c_str() : archive == nullptr && !folder ? "no such file" : physfsError());
+        std::string why = "no such file";
+        if (error) {
+            why = error.message();
+        } else if (archive != nullptr || folder) {
+            why = physfsError();
+        }
+        Log::write(Log::Level::Error,
+                   "resources: cannot read " + place + " as a folder or a zip archive: " + why);
         if (archive != nullptr) {
             archive->destroy(archive);
         }

@@ -20,7 +20,7 @@ class Resources {
 public:
     /// Adds a folder or a zip archive to search, after the ones already added. An archive with an
     /// `assets` folder at its root (as a phone's package holds its data) is searched there, any
-    /// other at its root. False, after one line on stderr, when it is neither.
+    /// other at its root. False, after one line in the game's log, when it is neither.
     static bool addSearchPath(std::string folderOrArchive);
     static void clearSearchPaths();
     static const std::vector<std::string>& searchPaths();

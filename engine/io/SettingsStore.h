@@ -20,7 +20,7 @@ enum class SettingsFault; // what one failed step of the store ran into (Setting
 ///
 /// The store tells its faults apart and loses nothing it was given:
 /// - a file that is not a store it can use is moved aside under a timestamped name (kept, never
-///   deleted) with its log files, both paths are reported on stderr, and a fresh store is started
+///   deleted) with its log files, both paths are reported in the game's log, and a fresh store is started
 ///   at the original path: a file the database calls corrupt (or no database at all), a symbolic
 ///   link (never followed: it would write into whatever file it names), or a file whose
 ///   `settings` table is not the one the store makes (another program's table, a view, extra
@@ -28,7 +28,7 @@ enum class SettingsFault; // what one failed step of the store ran into (Setting
 /// - a store busy or locked by another connection is waited for (`Options::busyWaitMs`) and
 ///   retried; it is never taken for corrupt;
 /// - a read-only file or folder, a full disk or a place where no store can be made is reported
-///   once on stderr and through `status()`; the values already in the file are still read when
+///   once in the game's log and through `status()`; the values already in the file are still read when
 ///   the file can be read, and every value set since is held in memory (getters give it) and
 ///   written again on each later setter, `flush()` and `retry()` until it is saved.
 ///
@@ -76,7 +76,7 @@ public:
     /// Opens (or creates) the store at `path`. ":memory:" gives a store that lives in memory.
     explicit SettingsStore(const std::string& path);
     SettingsStore(const std::string& path, Options options);
-    /// Makes a last attempt to save what is held in memory, and says on stderr what could not be.
+    /// Makes a last attempt to save what is held in memory, and says in the game's log what could not be.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

@@ -1,9 +1,10 @@
 #include "engine/render/FontCache.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"
 
-#include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -44,7 +45,7 @@ TTF_Font* FontCache::font(std::string_view fontName, int pixelSize, int outline,
         return it->second;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        std::fprintf(stderr, "font: cannot start SDL_ttf: %s\n", TTF_GetError());
+        Log::write(Log::Level::Error, std::string("font: cannot start SDL_ttf: ") + TTF_GetError());
         return nullptr;
     }
     auto bytes = files_.find(file);

@@ -34,7 +34,7 @@ public:
     static std::string resolve(std::string_view fontName);
 
     /// The font `fontName` at `pixelSize` (points at design scale; at least 1), drawn with an outline
-    /// of `outline` pixels (0: none) and underlined or not. Null, after one line on stderr, when it
+    /// of `outline` pixels (0: none) and underlined or not. Null, after one line in the game's log, when it
     /// cannot be opened. The cache owns the font; it stays valid until `clear()`.
     TTF_Font* font(std::string_view fontName, int pixelSize, int outline = 0, bool underline = false);
 

@@ -1,6 +1,7 @@
 #include "engine/render/GlyphTable.h"
 
 #include "engine/base/Utf8.h"
+#include "engine/core/Log.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,7 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -416,9 +417,10 @@ void GlyphTable::size(std::string_view line, int& w, int& h) {
     int sumW = 0;
     int sumH = 0;
     if (!sumFromTable(line, sumW, sumH) || sumW != w || sumH != h) {
-        std::fprintf(stderr,
-                     "font: glyph table measured \"%.*s\" as %dx%d, SDL_ttf as %dx%d; table given up\n",
-                     static_cast<int>(line.size()), line.data(), sumW, sumH, w, h);
+        Log::write(Log::Level::Warning, "font: glyph table measured \"" + std::string(line) + "\" as " +
+                                            std::to_string(sumW) + "x" + std::to_string(sumH) +
+                                            ", SDL_ttf as " + std::to_string(w) + "x" + std::to_string(h) +
+                                            "; table given up");
         usable_ = false;
     }
 }

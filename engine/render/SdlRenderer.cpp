@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/core/DriverAllocations.h"
+#include "engine/core/Log.h"
 #include "engine/core/View.h"
 #include "engine/render/Texture.h"
 
@@ -9,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -99,7 +100,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (rc != 0) {
-        std::fprintf(stderr, "renderer: cannot start SDL video: %s\n", SDL_GetError());
+        Log::write(Log::Level::Error, std::string("renderer: cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
     const int w = std::max(1, static_cast<int>(std::lround(framePixels.width)));
@@ -135,14 +136,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(Size framePixels, const
             continue;
         }
         if (!gl && driver.empty()) {
-            std::fprintf(stderr, "renderer: no OpenGL through EGL; using SDL's software renderer (slow)\n");
+            Log::write(Log::Level::Warning,
+                       "renderer: no OpenGL through EGL; using SDL's software renderer (slow)");
         }
         std::unique_ptr<SdlRenderer> made(new SdlRenderer(window, renderer, true, true));
         if (made->ensureFrameTexture()) {
             return made;
         }
     }
-    std::fprintf(stderr, "renderer: no headless renderer could be made: %s\n", SDL_GetError());
+    Log::write(Log::Level::Error,
+               std::string("renderer: no headless renderer could be made: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
 }
@@ -153,12 +156,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
-        std::fprintf(stderr, "renderer: no accelerated renderer (%s); using SDL's software renderer\n",
-                     SDL_GetError());
+        Log::write(Log::Level::Warning, std::string("renderer: no accelerated renderer (") + SDL_GetError() +
+                                            "); using SDL's software renderer");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer) {
-        std::fprintf(stderr, "renderer: cannot make a renderer for the window: %s\n", SDL_GetError());
+        Log::write(Log::Level::Error,
+                   std::string("renderer: cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, false, false));
@@ -614,7 +618,7 @@ bool SdlRenderer::capture() {
         return true;
     }
     if (!keepFrame_ || !frame_) {
-        std::fprintf(stderr, "renderer: the frame is not kept for reading back\n");
+        Log::write(Log::Level::Error, "renderer: the frame is not kept for reading back");
         return false;
     }
     captured_.assign(static_cast<std::size_t>(frameW_) * static_cast<std::size_t>(frameH_) * 4u, 0);
@@ -623,7 +627,7 @@ bool SdlRenderer::capture() {
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(), frameW_ * 4);
     SDL_SetRenderTarget(renderer_, previous);
     if (rc != 0) {
-        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
+        Log::write(Log::Level::Error, std::string("renderer: cannot read the frame back: ") + SDL_GetError());
         return false;
     }
     captureValid_ = true;
@@ -654,13 +658,13 @@ bool SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(captured_.data(), frameW_, frameH_, 32,
                                                               frameW_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        std::fprintf(stderr, "renderer: cannot save %s: %s\n", path.c_str(), SDL_GetError());
+        Log::write(Log::Level::Error, "renderer: cannot save " + path + ": " + SDL_GetError());
         return false;
     }
     int rc = IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        std::fprintf(stderr, "renderer: cannot save %s: %s\n", path.c_str(), IMG_GetError());
+        Log::write(Log::Level::Error, "renderer: cannot save " + path + ": " + IMG_GetError());
         return false;
     }
     return true;

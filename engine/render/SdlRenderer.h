@@ -37,7 +37,7 @@ class SdlRenderer : public Renderer {
 public:
     /// A renderer with no display: SDL's offscreen video driver and a hidden `framePixels` window,
     /// with the OpenGL renderer over EGL (else OpenGL ES 2; SDL's software renderer only as the last
-    /// fallback, announced on stderr). Null, after one line on stderr, when none can be made.
+    /// fallback, announced in the game's log). Null, after one line there, when none can be made.
     /// `driver` names one SDL render driver to use instead ("opengl", "software", ...); when it is
     /// empty, SDL's SDL_RENDER_DRIVER setting (hint or environment) does.
     /// `driverLoaded`, when given, is called once, as soon as the first window exists and with it
@@ -46,7 +46,7 @@ public:
     static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels, const std::string& driver = {},
                                                        const std::function<void()>& driverLoaded = {});
     /// A renderer for `window` (borrowed; it must outlive the renderer): accelerated with vsync,
-    /// else SDL's software renderer. Null, after one line on stderr, when none can be made.
+    /// else SDL's software renderer. Null, after one line in the game's log, when none can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
 
     /// How quads reach SDL. `Geometry` sends every quad as triangles; `Copy` sends an upright or
@@ -111,7 +111,7 @@ public:
     Color4 readPixel(int x, int y);
     /// The last frame's pixels, RGBA rows from the top; empty when the frame is not kept.
     const std::vector<std::uint8_t>& framePixels();
-    /// Saves the last frame as a PNG file. False, after one line on stderr, when it cannot.
+    /// Saves the last frame as a PNG file. False, after one line in the game's log, when it cannot.
     bool savePng(const std::string& path);
 
     /// The SDL renderer and the frame texture it draws into, for benchmarks that draw the same

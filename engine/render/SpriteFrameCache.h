@@ -23,8 +23,8 @@ public:
     static SpriteFrameCache& shared();
 
     /// Adds every frame of the sheet `plistName` (a resource name); a frame name already present
-    /// is replaced. Loading the same sheet again is a no-op. Returns false, after one line on
-    /// stderr naming the sheet and the fault, when the sheet or its atlas cannot be read or a frame
+    /// is replaced. Loading the same sheet again is a no-op. Returns false, after one line in
+    /// the game's log naming the sheet and the fault, when the sheet or its atlas cannot be read or a frame
     /// lies outside the atlas; then nothing of that sheet is added.
     bool addSpriteFramesWithFile(std::string_view plistName);
     /// Starts decoding the atlas pictures of the sheets not loaded yet on worker threads

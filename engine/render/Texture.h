@@ -33,7 +33,7 @@ public:
     /// first). Null when the sizes do not agree or are not positive.
     static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
     /// Decodes the bytes of a PNG file (kept, see above) through libpng (SDL2_image for the few
-    /// it would read differently). Null, after one line on stderr naming `sourceName`, when they
+    /// it would read differently). Null, after one line in the game's log naming `sourceName`, when they
     /// cannot be decoded or are not a PNG.
     static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
 
@@ -61,7 +61,7 @@ public:
     /// The size in pixels (one design point shows one pixel at design scale).
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     /// The pixels, decoded again first if they were released; empty only if that fails (then one
-    /// line on stderr).
+    /// line in the game's log).
     const std::vector<std::uint8_t>& pixels() const;
     /// The pixel at (x, y) from the top-left corner; transparent black outside the picture.
     Color4 pixelAt(int x, int y) const;

@@ -16,7 +16,7 @@ class TextureCache {
 public:
     static TextureCache& shared();
 
-    /// The texture of the picture file `name`, loaded on first use. Null (after one line on stderr)
+    /// The texture of the picture file `name`, loaded on first use. Null (after one line in the game's log)
     /// when the file is missing or cannot be decoded; a miss is not cached, so a file that appears
     /// later is found. The cache owns the texture; the pointer is valid until it is removed from
     /// the cache and nobody else holds a share.

@@ -55,8 +55,8 @@ public:
         static Config fromPlist(const Plist& plist, std::string_view fileName);
     };
 
-    /// A system from the particle file `file` (a resource name), or null after one line on
-    /// stderr when it is missing or malformed. A missing texture draws solid squares.
+    /// A system from the particle file `file` (a resource name), or null after one line in
+    /// the game's log when it is missing or malformed. A missing texture draws solid squares.
     static Ref<ParticleSystem> create(std::string_view file);
     static Ref<ParticleSystem> create(const Config& config);
 

@@ -14,7 +14,7 @@ namespace engine {
 /// order (z 0, 1, 2, ...). The content size is the map's size in points; the anchor is (0, 0).
 class TileMap : public Node {
 public:
-    /// The map `file` (a resource name), or null after the error is printed on stderr.
+    /// The map `file` (a resource name), or null after the error is written to the game's log.
     static Ref<TileMap> create(std::string_view file);
     /// The same, but a missing or malformed file throws `TmxError` naming the file and the fault.
     static Ref<TileMap> createOrThrow(std::string_view file);
