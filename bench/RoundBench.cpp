@@ -6,6 +6,7 @@
 // - whole frames of rounds a bot plays through the touch dispatch, with no renderer: what the
 //   engine does per frame besides the round (input, actions, the draw list), as frames a second
 //   (goal: at least 60,000, so a 2,000-round soak takes under two minutes).
+#include "bots/BotCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
-#include "puzzle/BotCatalogue.h"
 #include "puzzle/GameLayer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "desktop/CommandLine.h"
 
+#include "bots/BotCatalogue.h"
 #include "desktop/DesktopHost.h"
 #include "engine/core/Clock.h"
-#include "puzzle/BotCatalogue.h"
 #include "screens/SceneCatalogue.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "app/bridge/Host.h"
+#include "bots/BotCatalogue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -20,7 +21,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneHash.h"
-#include "puzzle/BotCatalogue.h"
 #include "screens/DefaultLayer.h"
 #include "screens/SceneCatalogue.h"
 

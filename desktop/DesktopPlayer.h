@@ -1,6 +1,7 @@
 #pragma once
 
 #include "action/StageWatch.h"
+#include "bots/Bot.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DataFolderLock.h"
 #include "desktop/DesktopHost.h"
@@ -9,7 +10,6 @@
 #include "desktop/Recording.h"
 #include "desktop/UrlOpener.h"
 #include "engine/core/AccelerationListener.h"
-#include "puzzle/Bot.h"
 #include "puzzle/RoundWatch.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "tests/action/LevelCheck.h"
 
-#include "action/RunnerBot.h"
+#include "bots/RunnerBot.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"

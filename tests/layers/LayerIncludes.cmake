@@ -1,6 +1,8 @@
 # The layers of the tree, ground first, and the rule that keeps them apart: a source file includes
 # only headers of its own layer or of the layers below it.
-#   engine/ < app/bridge/ < services/ < screens/ puzzle/ action/ < app/ < desktop/
+#   engine/ < app/bridge/ < services/ < screens/ puzzle/ action/ < bots/ < app/ < desktop/
+# Inside the game's layer the two games stand side by side: puzzle/ and action/ never include each
+# other.
 # Every layer's library sees the whole tree on its include path, so the linker alone does not
 # catch a header included the wrong way; this scan does.
 #   cmake -DROOT=<tree> -P LayerIncludes.cmake     (exit 1 and one line per wrong include)
@@ -19,17 +21,31 @@ function(layer_rank path out)
         set(rank 2)
     elseif(path MATCHES "^(screens|puzzle|action)/")
         set(rank 3)
-    elseif(path MATCHES "^app/")
+    elseif(path MATCHES "^bots/")
         set(rank 4)
-    elseif(path MATCHES "^desktop/")
+    elseif(path MATCHES "^app/")
         set(rank 5)
+    elseif(path MATCHES "^desktop/")
+        set(rank 6)
     endif()
     set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
+# Sets out to what is wrong with `source` of the game's layer including `header` of the same layer
+# from another folder, or to nothing when nothing is.
+function(sideways_fault source header out)
+    string(REGEX MATCH "^[a-z]+" from "${source}")
+    string(REGEX MATCH "^[a-z]+" to "${header}")
+    set(fault "")
+    if(NOT from STREQUAL "screens" AND NOT to STREQUAL "screens" AND NOT from STREQUAL to)
+        set(fault "${source}: ${from}/ includes \"${header}\" of the other game")
+    endif()
+    set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
 # Appends to out_var one line for each wrong-way include of the sources under root.
 function(wrong_way_includes root out_var)
-    set(names engine bridge services game app desktop)
+    set(names engine bridge services game bots app desktop)
     set(problems "")
     game_sources(${root} sources)
     foreach(source IN LISTS sources)
@@ -49,6 +65,11 @@ function(wrong_way_includes root out_var)
             elseif(rank GREATER own)
                 list(GET names ${rank} name)
                 list(APPEND problems "${source}: the ${own_name} layer includes \"${header}\" of the ${name} layer above it")
+            elseif(rank EQUAL 3 AND own EQUAL 3)
+                sideways_fault(${source} ${header} fault)
+                if(fault)
+                    list(APPEND problems "${fault}")
+                endif()
             endif()
         endforeach()
     endforeach()

@@ -6,6 +6,7 @@ function(game_sources root out_var)
          ${root}/engine/*.h ${root}/engine/*.cpp ${root}/app/*.h ${root}/app/*.cpp
          ${root}/services/*.h ${root}/services/*.cpp ${root}/screens/*.h ${root}/screens/*.cpp
          ${root}/puzzle/*.h ${root}/puzzle/*.cpp ${root}/action/*.h ${root}/action/*.cpp
+         ${root}/bots/*.h ${root}/bots/*.cpp
          ${root}/desktop/*.h ${root}/desktop/*.cpp)
     list(SORT sources)
     set(${out_var} "${sources}" PARENT_SCOPE)

@@ -5,6 +5,7 @@
 // risen.
 //
 //   puzzle_screenshot MODE HEIGHT OUT_PREFIX [ja|en]
+#include "bots/BotCatalogue.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "puzzle/BoardCodes.h"
-#include "puzzle/BotCatalogue.h"
 #include "puzzle/GameLayer.h"
 
 #include <algorithm>

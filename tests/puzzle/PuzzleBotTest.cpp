@@ -1,9 +1,9 @@
 #include "tests/puzzle/PuzzleFixture.h"
 
+#include "bots/BotCatalogue.h"
+#include "bots/PuzzleBot.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
-#include "puzzle/BotCatalogue.h"
-#include "puzzle/PuzzleBot.h"
 #include "puzzle/RoundWatch.h"
 
 #include <memory>

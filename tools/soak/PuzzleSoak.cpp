@@ -7,6 +7,7 @@
 // - once the round's scene has been replaced, nothing of it is left: no tile, no action.
 // Prints the rounds, frames, frames per second and the score spread per mode; exits 1 on the
 // first broken rule (after naming it), 2 on a bad command line.
+#include "bots/BotCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -15,7 +16,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/BoardCodes.h"
-#include "puzzle/BotCatalogue.h"
 #include "puzzle/GameLayer.h"
 #include "services/Helper.h"
 

@@ -1,7 +1,7 @@
-#include "puzzle/BotCatalogue.h"
+#include "bots/BotCatalogue.h"
 
-#include "action/RunnerBot.h"
-#include "puzzle/PuzzleBot.h"
+#include "bots/PuzzleBot.h"
+#include "bots/RunnerBot.h"
 
 const std::vector<BotEntry>& botCatalogue() {
     static const std::vector<BotEntry> catalogue{

@@ -1,4 +1,4 @@
-#include "action/RunnerBot.h"
+#include "bots/RunnerBot.h"
 
 #include "action/CoinGetLayer.h"
 #include "engine/core/Director.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "bots/Bot.h"
 #include "engine/base/Vec2.h"
-#include "puzzle/Bot.h"
 
 #include <cstdint>
 #include <deque>

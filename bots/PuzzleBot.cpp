@@ -1,4 +1,4 @@
-#include "puzzle/PuzzleBot.h"
+#include "bots/PuzzleBot.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/View.h"

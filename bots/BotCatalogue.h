@@ -1,6 +1,6 @@
 #pragma once
 
-#include "puzzle/Bot.h"
+#include "bots/Bot.h"
 
 #include <cstdint>
 #include <functional>
