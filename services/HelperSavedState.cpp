@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "GameSettings.h"
 #include "engine/io/SettingsStore.h"
 
-// The saved state: one small accessor per key of the settings store. Getters give the key's
-// default when it is absent and never write; setters write and flush before they return, so a value
-// survives a kill of the app as soon as the call is over. Keys built from a number are formatted on
-// every call.
+// The saved state: one small accessor per key of the settings store, every key and its default in
+// the table below. Getters give the key's default when it is absent and never write; setters write
+// and flush before they return, so a value survives a kill of the app as soon as the call is over.
+// Keys built from a number are formatted on every call.
 
 namespace {
 
@@ -18,35 +20,110 @@ engine::SettingsStore& store() {
     return engine::SettingsStore::shared();
 }
 
-std::string numbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
+// One saved value: its key in the store and what a getter gives while the key is absent.
+template <typename T>
+struct Key {
+    const char* name;
+    T fallback;
+};
+
+// A family of saved values whose keys end in a number (a stage, a help page, a group size) or in
+// an app's key.
+template <typename T>
+struct KeyFamily {
+    const char* prefix;
+    T fallback;
+
+    std::string name(int number) const {
+        return prefix + std::to_string(number);
+    }
+    std::string name(std::string_view suffix) const {
+        return prefix + std::string(suffix);
+    }
+};
+
+// Every key the game saves, with its default. The strings are what players' stores already hold:
+// never rename one.
+namespace key {
+constexpr Key<int> trackingCount{"tracking_cnt", 10};
+constexpr Key<bool> firstTracking{"first_track", true};
+constexpr Key<bool> attDialogShown{"att_shown", false};
+constexpr Key<const char*> newAppId{"new_app_id", "-"};
+constexpr Key<const char*> newAppName{"new_app_name", ""};
+constexpr Key<bool> newAppAtWeb{"new_app_web", false};
+constexpr Key<bool> newAppAtStore{"new_app_store", false};
+constexpr Key<std::int64_t> consentTime{"consent_time", 0};
+constexpr Key<bool> noMoreLogin{"no_more_login", false};
+constexpr KeyFamily<int> helpShown{"play_cnt_", 0};        // by help page
+constexpr KeyFamily<int> firstPlay{"first_play_cnt_", 0};  // by kind of round
+constexpr Key<int> movieStage{"movie_stage", 1};
+constexpr KeyFamily<std::int64_t> lastPlay{"last_play_", 0};  // by stage
+constexpr Key<bool> tiltToMove{"tilt_to_move", false};
+constexpr Key<int> mainLevel{"current_level", 0};
+constexpr Key<int> mainExp{"current_exp", 0};
+constexpr Key<int> stage{"current_stage", 1};
+constexpr KeyFamily<int> stageHighCoin{"stage_highcoin_", 0};  // by stage
+constexpr Key<int> coin{"coin", 0};
+constexpr KeyFamily<int> highScore{"highscore_", 0};           // by group size
+constexpr KeyFamily<int> highScoreHash{"highscore_hash_", 0};  // by group size
+constexpr Key<const char*> version{"version", "-"};
+constexpr Key<int> review{"review", 0};
+constexpr KeyFamily<bool> played{"play_", false};  // by app key
+constexpr Key<bool> muteMusic{"mute_me", false};
+constexpr Key<bool> muteSounds{"mute_se", false};
+} // namespace key
+
+int read(std::string_view name, int fallback) {
+    return store().getInt(name, fallback);
+}
+std::int64_t read(std::string_view name, std::int64_t fallback) {
+    return store().getInt64(name, fallback);
+}
+bool read(std::string_view name, bool fallback) {
+    return store().getBool(name, fallback);
+}
+std::string read(std::string_view name, const char* fallback) {
+    return store().getString(name, fallback);
 }
 
-void writeInt(const std::string& key, int value) {
-    store().setInt(key, value);
+void write(std::string_view name, int value) {
+    store().setInt(name, value);
+}
+void write(std::string_view name, std::int64_t value) {
+    store().setInt64(name, value);
+}
+void write(std::string_view name, bool value) {
+    store().setBool(name, value);
+}
+void write(std::string_view name, const char* value) {
+    store().setString(name, value == nullptr ? "" : value);
+}
+
+template <typename T>
+auto get(const Key<T>& key) {
+    return read(key.name, key.fallback);
+}
+template <typename T, typename Suffix>
+auto get(const KeyFamily<T>& family, Suffix suffix) {
+    return read(family.name(suffix), family.fallback);
+}
+
+// Setters flush before they return (see above).
+template <typename T>
+void put(const Key<T>& key, std::type_identity_t<T> value) {
+    write(key.name, value);
     store().flush();
 }
-
-void writeInt64(const std::string& key, std::int64_t value) {
-    store().setInt64(key, value);
-    store().flush();
-}
-
-void writeBool(const std::string& key, bool value) {
-    store().setBool(key, value);
-    store().flush();
-}
-
-void writeString(const std::string& key, const char* value) {
-    store().setString(key, value == nullptr ? "" : value);
+template <typename T, typename Suffix>
+void put(const KeyFamily<T>& family, Suffix suffix, std::type_identity_t<T> value) {
+    write(family.name(suffix), value);
     store().flush();
 }
 
 // The three puzzle modes keep their records under the group size: mode 0 -> "3", 1 -> "4", and
 // every other value the groups-of-5 keys.
-std::string modeKey(const char* prefix, int mode) {
-    const int groupSize = mode == 0 ? 3 : mode == 1 ? 4 : 5;
-    return numbered(prefix, groupSize);
+int groupSize(int mode) {
+    return mode == 0 ? 3 : mode == 1 ? 4 : 5;
 }
 
 constexpr int kMaxCoins = 999'999'999;
@@ -57,149 +134,148 @@ constexpr int kHelpShownLimit = 3;
 Helper::Batch::Batch() : batch_(store()) {}
 
 int Helper::getCurrentTracking() {
-    return store().getInt("tracking_cnt", 10);
+    return get(key::trackingCount);
 }
 void Helper::saveCurrentTracking(int count) {
-    writeInt("tracking_cnt", count);
+    put(key::trackingCount, count);
 }
 
 bool Helper::isFirstTracking() {
-    return store().getBool("first_track", true);
+    return get(key::firstTracking);
 }
 void Helper::setFirstTracking(bool first) {
-    writeBool("first_track", first);
+    put(key::firstTracking, first);
 }
 
 bool Helper::isAttDialogShown() {
-    return store().getBool("att_shown", false);
+    return get(key::attDialogShown);
 }
 void Helper::setAttDialogShown(bool shown) {
-    writeBool("att_shown", shown);
+    put(key::attDialogShown, shown);
 }
 
 std::string Helper::getNewAppId() {
-    return store().getString("new_app_id", "-");
+    return get(key::newAppId);
 }
 void Helper::saveNewAppId(const char* packageId) {
-    writeString("new_app_id", packageId);
+    put(key::newAppId, packageId);
 }
 
 std::string Helper::getNewAppName() {
-    return store().getString("new_app_name", "");
+    return get(key::newAppName);
 }
 void Helper::saveNewAppName(const char* name) {
-    writeString("new_app_name", name);
+    put(key::newAppName, name);
 }
 
 bool Helper::shouldCheckNewAppAtWeb() {
-    return store().getBool("new_app_web", false);
+    return get(key::newAppAtWeb);
 }
 void Helper::setCheckNewAppAtWeb(bool check) {
-    writeBool("new_app_web", check);
+    put(key::newAppAtWeb, check);
 }
 
 bool Helper::shouldCheckNewAppAtStore() {
-    return store().getBool("new_app_store", false);
+    return get(key::newAppAtStore);
 }
 void Helper::setCheckNewAppAtStore(bool check) {
-    writeBool("new_app_store", check);
+    put(key::newAppAtStore, check);
 }
 
 std::int64_t Helper::getConsentTime() {
-    return store().getInt64("consent_time", 0);
+    return get(key::consentTime);
 }
 void Helper::saveConsentTime(std::int64_t secondsSince1970) {
-    writeInt64("consent_time", secondsSince1970);
+    put(key::consentTime, secondsSince1970);
 }
 bool Helper::isConsented() {
     return getConsentTime() > 0;
 }
 
 bool Helper::getNoMoreLogin() {
-    return store().getBool("no_more_login", false);
+    return get(key::noMoreLogin);
 }
 void Helper::setNoMoreLogin(bool value) {
-    writeBool("no_more_login", value);
+    put(key::noMoreLogin, value);
 }
 
 bool Helper::needHelp(int number) {
-    const std::string key = numbered("play_cnt_", number);
-    const int count = store().getInt(key, 0);
+    const int count = get(key::helpShown, number);
     if (count >= kHelpShownLimit) {
         return false;
     }
-    writeInt(key, count + 1);
+    put(key::helpShown, number, count + 1);
     return true;
 }
 
 bool Helper::isFirstPlay(int kind) {
-    return store().getInt(numbered("first_play_cnt_", kind), 0) == 0;
+    return get(key::firstPlay, kind) == 0;
 }
 void Helper::finishFirstPlay(int kind) {
-    writeInt(numbered("first_play_cnt_", kind), 1);
+    put(key::firstPlay, kind, 1);
 }
 
 int Helper::getMovieStage() {
-    return store().getInt("movie_stage", 1);
+    return get(key::movieStage);
 }
 void Helper::saveMovieStage(int stage) {
-    writeInt("movie_stage", stage);
+    put(key::movieStage, stage);
 }
 void Helper::movieSucceeded() {
     saveLastPlayDate(getMovieStage(), 0);
 }
 
 std::int64_t Helper::getSavedLastPlayDate(int stage) {
-    return store().getInt64(numbered("last_play_", stage), 0);
+    return get(key::lastPlay, stage);
 }
 void Helper::saveLastPlayDate(int stage, std::int64_t secondsSince1970) {
-    writeInt64(numbered("last_play_", stage), secondsSince1970);
+    put(key::lastPlay, stage, secondsSince1970);
 }
 
 bool Helper::isTiltToMove() {
-    return store().getBool("tilt_to_move", false);
+    return get(key::tiltToMove);
 }
 void Helper::setTiltToMove(bool tilt) {
-    writeBool("tilt_to_move", tilt);
+    put(key::tiltToMove, tilt);
 }
 
 int Helper::getMainLevel() {
-    return std::clamp(store().getInt("current_level", 0), 0, getMaxLevelForMain());
+    return std::clamp(get(key::mainLevel), 0, getMaxLevelForMain());
 }
 void Helper::saveMainLevel(int level) {
-    writeInt("current_level", level);
+    put(key::mainLevel, level);
 }
 
 int Helper::getMainExp() {
-    return std::max(store().getInt("current_exp", 0), 0);
+    return std::max(get(key::mainExp), 0);
 }
 void Helper::saveMainExp(int exp) {
-    writeInt("current_exp", exp);
+    put(key::mainExp, exp);
 }
 
 int Helper::getSavedStage() {
-    return std::clamp(store().getInt("current_stage", 1), 1, getMaxStage());
+    return std::clamp(get(key::stage), 1, getMaxStage());
 }
 void Helper::saveStage(int stage) {
-    writeInt("current_stage", stage);
+    put(key::stage, stage);
 }
 
 int Helper::getStageHighCoin(int stage) {
-    return std::max(store().getInt(numbered("stage_highcoin_", stage), 0), 0);
+    return std::max(get(key::stageHighCoin, stage), 0);
 }
 void Helper::saveStageHighCoin(int stage, int coins) {
-    writeInt(numbered("stage_highcoin_", stage), coins);
+    put(key::stageHighCoin, stage, coins);
 }
 
 int Helper::getCurrentCoin() {
-    return std::clamp(store().getInt("coin", 0), 0, kMaxCoins);
+    return std::clamp(get(key::coin), 0, kMaxCoins);
 }
 void Helper::saveCurrentCoin(int coins) {
-    writeInt("coin", std::min(coins, kMaxCoins));
+    put(key::coin, std::min(coins, kMaxCoins));
 }
 
 int Helper::getSavedHighScore(int mode) {
-    const int score = store().getInt(modeKey("highscore_", mode), 0);
+    const int score = get(key::highScore, groupSize(mode));
     if (score <= 0) {
         return 0;
     }
@@ -208,14 +284,14 @@ int Helper::getSavedHighScore(int mode) {
     return getSavedHighScoreHash(mode) == calcHash(score, mode) ? score : 0;
 }
 void Helper::saveHighScore(int score, int mode) {
-    writeInt(modeKey("highscore_", mode), score);
+    put(key::highScore, groupSize(mode), score);
 }
 
 int Helper::getSavedHighScoreHash(int mode) {
-    return store().getInt(modeKey("highscore_hash_", mode), 0);
+    return get(key::highScoreHash, groupSize(mode));
 }
 void Helper::saveHighScoreHash(int hash, int mode) {
-    writeInt(modeKey("highscore_hash_", mode), hash);
+    put(key::highScoreHash, groupSize(mode), hash);
 }
 
 // FNV-1a over a key fixed at build time, then the score's and the mode's four bytes (low byte
@@ -236,36 +312,36 @@ int Helper::calcHash(int score, int mode) {
 }
 
 std::string Helper::getCurrentVersion() {
-    return store().getString("version", "-");
+    return get(key::version);
 }
 void Helper::saveCurrentVersion(const char* version) {
-    writeString("version", version);
+    put(key::version, version);
 }
 
 int Helper::getCurrentReview() {
-    return store().getInt("review", 0);
+    return get(key::review);
 }
 void Helper::saveCurrentReview(int count) {
-    writeInt("review", count);
+    put(key::review, count);
 }
 
 bool Helper::isPlayed(std::string_view appKey) {
-    return store().getBool("play_" + std::string(appKey), false);
+    return get(key::played, appKey);
 }
 void Helper::setPlayed(std::string_view appKey) {
-    writeBool("play_" + std::string(appKey), true);
+    put(key::played, appKey, true);
 }
 
 bool Helper::checkMuteMe() {
-    return store().getBool("mute_me", false);
+    return get(key::muteMusic);
 }
 void Helper::setMuteMe(bool mute) {
-    writeBool("mute_me", mute);
+    put(key::muteMusic, mute);
 }
 
 bool Helper::checkMuteSe() {
-    return store().getBool("mute_se", false);
+    return get(key::muteSounds);
 }
 void Helper::setMuteSe(bool mute) {
-    writeBool("mute_se", mute);
+    put(key::muteSounds, mute);
 }
