@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -32,8 +33,8 @@ using engine::Color3;
 using engine::Color4;
 using engine::Vec2;
 
-constexpr Color3 kBlack{0, 0, 0};
-constexpr Color3 kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kWhite;
 constexpr int kOutline = 6;
 constexpr float kRunFrameDelay = 0.07f;
 

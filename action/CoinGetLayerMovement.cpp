@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
+#include "screens/Palette.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr engine::Color3 kTinted{100, 100, 100};
-constexpr engine::Color3 kWhite{255, 255, 255};
+constexpr engine::Color3 kTinted = palette::kPressedTint;
+using palette::kWhite;
 constexpr int kMaxPasses = 10;
 constexpr float kRunSpeed = 300.0f;
 

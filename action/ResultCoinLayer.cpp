@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/MenuParts.h"
+#include "screens/Palette.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -90,9 +91,9 @@ void ResultCoinLayer::buildScreen(int oldPurse) {
     const float header = Helper::getHeaderH();
     const engine::Vec2 top{0.5f, 1.0f};
 
-    addChild(menu_parts::rect({193, 244, 255, 255}, w, h, {0.0f, 0.0f}), 0);
+    addChild(menu_parts::rect(palette::kSkyBlue, w, h, {0.0f, 0.0f}), 0);
     addChild(menu_parts::picture("sky.png", {0.0f, 1.0f}, {0.0f, h}), 1);
-    addChild(menu_parts::rect({111, 59, 7, 255}, w, header, {0.0f, 0.0f}), 1);
+    addChild(menu_parts::rect(palette::kBrown, w, header, {0.0f, 0.0f}), 1);
     addChild(menu_parts::picture("ground.png", {0.0f, 0.0f}, {0.0f, header - 40.0f}), 2);
 
     engine::Ref<engine::Sprite> panel =

@@ -7,6 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MenuParts.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -17,7 +18,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color4 kBrown{111, 59, 7, 255};
+using palette::kBrown;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 // Where the film-and-play mark of the reward-video button starts, in the button's points.
 constexpr float kMovieMarkLeft = 196.0f;

@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -22,8 +23,8 @@ using engine::Color3;
 using engine::Color4;
 using engine::Vec2;
 
-constexpr Color3 kBlack{0, 0, 0};
-constexpr Color3 kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kWhite;
 constexpr Color4 kBarFrame{248, 153, 11, 255};
 constexpr Color4 kBarInner{0, 0, 0, 255};
 
@@ -82,8 +83,8 @@ void GameLayer::buildScreen() {
     const float w = visibleSize.width;
     const float boardTop = boardY + visibleRowNum * tileH;
 
-    addChild(makeRect({193, 244, 255, 255}, w, w + boardY + tileH, {0.0f, 0.0f}), 0);
-    addChild(makeRect({111, 59, 7, 255}, w, bottomMargin + 20.0f, {0.0f, 0.0f}), 20);
+    addChild(makeRect(palette::kSkyBlue, w, w + boardY + tileH, {0.0f, 0.0f}), 0);
+    addChild(makeRect(palette::kBrown, w, bottomMargin + 20.0f, {0.0f, 0.0f}), 20);
 
     const struct {
         const char* picture;

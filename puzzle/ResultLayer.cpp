@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/ModalLayer.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr engine::Color3 kBlack{0, 0, 0};
-constexpr engine::Color3 kRed{255, 0, 0};
+using palette::kBlack;
+using palette::kRed;
 constexpr engine::Color3 kYellow{255, 255, 0};
 constexpr float kBarHeight = 114.0f;
 constexpr int kBonusFrames = 90;
@@ -169,11 +170,11 @@ bool ResultLayer::buildScreen(int levelBefore) {
     sky->setAnchorPoint({0.0f, 1.0f});
     sky->setPosition(0.0f, h);
     addChild(sky, 1);
-    addChild(screenRect({193, 244, 255, 255}, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect(palette::kSkyBlue, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     ground->setAnchorPoint({0.0f, 0.0f});
     ground->setPosition(0.0f, kBarHeight - 40.0f);
     addChild(ground, 2);
-    addChild(screenRect({111, 59, 7, 255}, w, kBarHeight, {0.0f, 0.0f}, {0.0f, 0.0f}), 1);
+    addChild(screenRect(palette::kBrown, w, kBarHeight, {0.0f, 0.0f}, {0.0f, 0.0f}), 1);
     bar->setAnchorPoint({0.5f, 0.0f});
     bar->setPosition(w / 2.0f, 0.0f);
     bottomBar = bar.get();

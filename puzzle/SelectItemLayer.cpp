@@ -11,6 +11,7 @@
 #include "screens/InterstitialLayer.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/ModalLayer.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr engine::Color3 kBlack{0, 0, 0};
-constexpr engine::Color4 kBrown{111, 59, 7, 255};
+using palette::kBlack;
+using palette::kBrown;
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kFrameDelay = 0.07f;
 // The red bomb (5) and red lightning (6) only work with their plain item (1, 2).

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/Palette.h"
 #include "screens/Screen.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr engine::Color3 kBlack{0, 0, 0};
-constexpr engine::Color3 kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kWhite;
 // A button's text wraps this far inside the button, so a long translation takes two lines instead
 // of running off it.
 constexpr float kButtonTextInset = 8.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Menu.h"
 #include "screens/MenuParts.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-using menu_parts::kWhite;
+using palette::kBrown;
+using palette::kWhite;
 
 constexpr engine::Color4 kBackground{125, 213, 250, 255};
-constexpr engine::Color4 kBrown{111, 59, 7, 255};
 constexpr engine::Color4 kExpFrame{166, 166, 166, 255};
 constexpr engine::Color4 kExpBack{255, 255, 255, 255};
 constexpr engine::Color4 kExpFill{100, 205, 255, 255};

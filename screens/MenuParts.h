@@ -7,6 +7,7 @@
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "screens/Palette.h"
 
 #include <functional>
 #include <string_view>
@@ -15,10 +16,10 @@
 // pictures and image buttons that still leave a usable screen when their file is missing.
 namespace menu_parts {
 
-inline constexpr engine::Color3 kBlack{0, 0, 0};
-inline constexpr engine::Color3 kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kWhite;
 /// The tint of a pressed row or button.
-inline constexpr engine::Color3 kPressed{100, 100, 100};
+inline constexpr engine::Color3 kPressed = palette::kPressedTint;
 
 /// A label in the game's font, black unless told, its lines left-aligned (the same as
 /// `screenLabel` with those defaults).

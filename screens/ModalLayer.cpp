@@ -6,12 +6,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 
 namespace {
 
-constexpr engine::Color3 kBlack{0, 0, 0};
+using palette::kBlack;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/render/TextStyle.h"
+#include "screens/Palette.h"
 
 #include <string_view>
 
@@ -36,9 +37,8 @@ engine::Ref<engine::NineSlice> nineSlice(std::string_view file, engine::Rect cen
 engine::Ref<engine::ImageButton> nineSliceButton(std::string_view file, engine::Rect centre,
                                                  engine::Size size, engine::Color3 tint = {255, 255, 255});
 
-/// The tint of a held button.
-constexpr engine::Color3 kPressedTint{100, 100, 100};
-constexpr engine::Color3 kBlack{0, 0, 0};
-constexpr engine::Color3 kWhite{255, 255, 255};
+using palette::kBlack;
+using palette::kPressedTint;
+using palette::kWhite;
 
 } // namespace screenbuild

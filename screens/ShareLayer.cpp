@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
@@ -76,9 +77,9 @@ bool ShareLayer::initWithFloat(float argument) {
     if (!sky || !ground) {
         return false;
     }
-    addChild(screenRect({193, 244, 255, 255}, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect(palette::kSkyBlue, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     addChild(sky, 0);
-    addChild(screenRect({111, 59, 7, 255}, w, blank, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    addChild(screenRect(palette::kBrown, w, blank, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     addChild(ground, 0);
 
     const float y0 = blank + kGap;

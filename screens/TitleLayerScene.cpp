@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
@@ -24,8 +25,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color4 kSkyBlue{193, 244, 255, 255};
-constexpr engine::Color4 kEarth{111, 59, 7, 255};
+using palette::kBrown;
+using palette::kSkyBlue;
 // "small_button.png": the whole 254 x 104 picture, stretched by its middle 154 x 4 from (50, 50).
 constexpr engine::Rect kButtonCentre{50.0f, 50.0f, 154.0f, 4.0f};
 constexpr int kColours = 7;
@@ -80,7 +81,7 @@ bool TitleLayer::buildScene(float w, float h, float b) {
     addChild(screenRect(kSkyBlue, w, h - skyHeight - b - 260.0f + 10.0f, {0.0f, 0.0f}, {0.0f, b + 260.0f}),
              0);
     addChild(ground1, 2);
-    addChild(screenRect(kEarth, w / 2.0f, 105.0f, {0.0f, 0.0f}, {w / 2.0f, b + 260.0f}), 3);
+    addChild(screenRect(kBrown, w / 2.0f, 105.0f, {0.0f, 0.0f}, {w / 2.0f, b + 260.0f}), 3);
     addChild(ground2, 4);
     runner->setAnchorPoint({0.0f, 0.0f});
     runner->setPosition(60.0f, top1 + 50.0f);
@@ -112,7 +113,7 @@ bool TitleLayer::buildScene(float w, float h, float b) {
         }
     }
 
-    engine::Ref<engine::ColorLayer> band = screenRect(kEarth, w, b + 265.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Ref<engine::ColorLayer> band = screenRect(kBrown, w, b + 265.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
     const int buttons = Helper::getNewAppId() != "-" ? 3 : 2;
     if (!buildButtons(*band, w, b, buttons)) {
         return false;

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSlice.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
 #include "screens/TitleLayer.h"
@@ -21,7 +22,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color3 kRed{255, 0, 0};
+using palette::kRed;
 constexpr float kHeaderHeight = 120.0f;
 constexpr float kGap = 20.0f;
 constexpr float kFadeSeconds = 0.3f;
@@ -74,7 +75,7 @@ bool TrackingLayer::initWithInt(int from) {
 
     addChild(screenRect({125, 213, 250, 255}, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
     engine::Ref<engine::ColorLayer> header =
-        screenRect({111, 59, 7, 255}, w, kHeaderHeight, {0.0f, 1.0f}, {0.0f, h});
+        screenRect(palette::kBrown, w, kHeaderHeight, {0.0f, 1.0f}, {0.0f, h});
     engine::Ref<engine::NineSlice> box =
         screenbuild::nineSlice("blank_56x28.png", kBlankCentre, {w - 10.0f, 110.0f}, {231, 182, 132});
     if (!box) {
