@@ -215,5 +215,5 @@ void CoinGetLayer::endRound() {
     unschedule(&CoinGetLayer::startGame);
     // The schedule is stopped first, so the result is asked for once. A result that cannot be
     // built is counted by the director (null) and leaves the round on its "TIME UP!" frame.
-    engine::Director::instance().replaceScene(ResultCoinLayer::sceneWithInt(stage, coins), 0.3f);
+    engine::Director::instance().replaceScene(ResultCoinLayer::sceneWithInt(stage, coins), kSceneFadeSeconds);
 }

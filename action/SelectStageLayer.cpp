@@ -175,7 +175,7 @@ void SelectStageLayer::button_pushed(engine::Node* sender) {
             return;
         }
         leaveSchedule();
-        engine::Director::instance().replaceScene(std::move(round), 0.3f);
+        engine::Director::instance().replaceScene(std::move(round), kSceneFadeSeconds);
     } else if (sender->getTag() == kMovieTag) {
         if (AdControl::canShowRewardAd()) {
             // Saved now: the player may browse to another stage before the video pays.

@@ -378,5 +378,5 @@ void GameLayer::push_result() {
     resultPushed = true;
     Helper::playButton();
     engine::Director::instance().replaceScene(ResultLayer::sceneWithInt(mode, score, totalDelNum, maxCombo),
-                                              0.3f);
+                                              kSceneFadeSeconds);
 }

@@ -25,7 +25,6 @@ namespace {
 
 using palette::kBlack;
 using palette::kBrown;
-constexpr float kFadeSeconds = 0.3f;
 constexpr float kFrameDelay = 0.07f;
 // The red bomb (5) and red lightning (6) only work with their plain item (1, 2).
 constexpr struct {
@@ -449,7 +448,7 @@ void SelectItemLayer::start_pushed(engine::Node* sender) {
         return;
     }
     unschedule(&SelectItemLayer::checkSleep);
-    engine::Director::instance().replaceScene(round, kFadeSeconds);
+    engine::Director::instance().replaceScene(round, kSceneFadeSeconds);
 }
 
 void SelectItemLayer::back_pushed(engine::Node*) {

@@ -34,7 +34,6 @@ constexpr int kReviewEvery = 4;
 // The tracking screen comes when its counter has reached this.
 constexpr int kTrackingEvery = 4;
 constexpr int kFirstRunCoins = 5000;
-constexpr float kFadeSeconds = 0.3f;
 constexpr const char* kPicture = "default_image.png";
 
 // The first part of a version text ("1.4.2" gives 1), read as a number; 0 when it is none.
@@ -249,6 +248,6 @@ void DefaultLayer::handOver() {
     // A title that cannot be built is counted by the director (null), so the player tells what
     // is missing rather than staying on the startup picture.
     engine::Director::instance().replaceScene(
-        tracking ? TrackingLayer::sceneWithInt(-1) : TitleLayer::scene(), kFadeSeconds);
+        tracking ? TrackingLayer::sceneWithInt(-1) : TitleLayer::scene(), kSceneFadeSeconds);
     engine::AudioEngine::shared().finishPreloads();
 }

@@ -3,19 +3,14 @@
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
 #include "screens/MenuLayer.h"
+#include "screens/Screen.h"
 #include "services/Helper.h"
-
-namespace {
-
-constexpr float kFadeSeconds = 0.3f;
-
-} // namespace
 
 bool replaceWithMainMenu() {
     engine::Ref<engine::Scene> menu = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
     // A menu that cannot be built is counted by the director, which keeps this screen: the
     // player then tells what is missing.
-    engine::Director::instance().replaceScene(menu, kFadeSeconds);
+    engine::Director::instance().replaceScene(menu, kSceneFadeSeconds);
     return menu != nullptr;
 }
 

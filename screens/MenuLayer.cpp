@@ -232,5 +232,5 @@ void MenuLayer::changeScene(engine::Ref<engine::Scene> scene, const char* what) 
         engine::Log::write(engine::Log::Level::Warning, std::string("menu: ") + what + " is not there yet");
     }
     // Null is counted as a screen that could not be built; the menu stays.
-    engine::Director::instance().replaceScene(std::move(scene), kFadeSeconds);
+    engine::Director::instance().replaceScene(std::move(scene), kSceneFadeSeconds);
 }

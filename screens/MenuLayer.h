@@ -53,9 +53,6 @@ public:
 
     void update(float dt) override;
 
-    /// Seconds of a scene change's fade through black.
-    static constexpr float kFadeSeconds = 0.3f;
-
     int firstPlayPrompt = -1;
     engine::Size visibleSize;
     bool leaving = false;

@@ -17,6 +17,9 @@ public:
     virtual void leaveFromPause() {}
 };
 
+/// Seconds of a change of scene's fade through black: every screen's hand-over to the next one.
+inline constexpr float kSceneFadeSeconds = 0.3f;
+
 /// The screen layer of the scene the director shows (the incoming one during a fade): its first
 /// child that is a `Screen`, or null when there is none. Borrowed; valid while that scene runs.
 Screen* runningScreen();

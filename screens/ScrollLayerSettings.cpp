@@ -130,7 +130,7 @@ void ScrollLayer::seButton(engine::Node* sender) {
 void ScrollLayer::reopenScreen() {
     // A fresh screen draws the switches in their new places.
     engine::Director::instance().replaceScene(MenuLayer::sceneWithInt(mode, 0, 0, 0, 0),
-                                              MenuLayer::kFadeSeconds);
+                                              kSceneFadeSeconds);
 }
 
 void ScrollLayer::toReview(engine::Node* /*sender*/) {

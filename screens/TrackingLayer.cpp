@@ -25,7 +25,6 @@ using engine::Vec2;
 using palette::kRed;
 constexpr float kHeaderHeight = 120.0f;
 constexpr float kGap = 20.0f;
-constexpr float kFadeSeconds = 0.3f;
 // "blank_56x28.png" stretched by its middle 36 x 8 from (10, 10).
 constexpr engine::Rect kBlankCentre{10.0f, 10.0f, 36.0f, 8.0f};
 // "button_select.png" (500 x 110) stretched by its middle 400 x 10 from (50, 50).
@@ -190,7 +189,7 @@ void TrackingLayer::menuCallback(engine::Node* sender) {
     }
     if (origin == kFromStartup) {
         // A title that cannot be built is counted by the director (null): the player tells why.
-        engine::Director::instance().replaceScene(TitleLayer::scene(), kFadeSeconds);
+        engine::Director::instance().replaceScene(TitleLayer::scene(), kSceneFadeSeconds);
     } else {
         replaceWithMainMenu();
     }
