@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/MenuAds.h"
 #include "screens/MenuParts.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -85,10 +86,7 @@ bool SelectStageLayer::init() {
     keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
     engine::Director::instance().events().addListener(keys, this);
 
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
-    AdControl::retryLoadFooterAd();
-    AdControl::retryLoadRewardAd();
+    menu_ads::enterMenu();
     return true;
 }
 
@@ -191,10 +189,8 @@ void SelectStageLayer::leaveSchedule() {
 
 void SelectStageLayer::checkSleep(float dt) {
     // A rectangle left up by a screen or panel that is gone gives way to the footer again.
-    if (!idleWatch.hasPanel() && AdControl::isRectangleAdShown()) {
-        AdControl::showFooterAd();
-        AdControl::hideRectangleAd();
-        Helper::playMenuBGM();
+    if (!idleWatch.hasPanel()) {
+        menu_ads::footerAgainOverRectangle();
     }
     updateStageTimeInfo(stage);
     if (idleWatch.checkSleep(dt, false)) {

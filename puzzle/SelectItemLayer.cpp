@@ -1,6 +1,5 @@
 #include "puzzle/SelectItemLayer.h"
 
-#include "app/bridge/AdControl.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatForever.h"
@@ -10,6 +9,7 @@
 #include "puzzle/GameLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/MenuAds.h"
 #include "screens/ModalLayer.h"
 #include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
@@ -129,10 +129,7 @@ bool SelectItemLayer::init() {
     keyListener_->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
     engine::Director::instance().events().addListener(keyListener_, this);
 
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
-    AdControl::retryLoadFooterAd();
-    AdControl::retryLoadRewardAd();
+    menu_ads::enterMenu();
     return true;
 }
 

@@ -2,13 +2,13 @@
 // buttons, the back key.
 #include "screens/MenuLayer.h"
 
-#include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyListener.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "screens/InterstitialLayer.h"
+#include "screens/MenuAds.h"
 #include "screens/ModalLayer.h"
 #include "screens/ScrollLayer.h"
 #include "screens/ShareLayer.h"
@@ -97,10 +97,7 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
     };
     engine::Director::instance().events().addListener(keys, this);
 
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
-    AdControl::retryLoadFooterAd();
-    AdControl::retryLoadRewardAd();
+    menu_ads::enterMenu();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "screens/ShareLayer.h"
 
-#include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/MenuAds.h"
 #include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
@@ -128,8 +128,7 @@ bool ShareLayer::initWithFloat(float argument) {
     keyListener_ = engine::KeyListener::create();
     keyListener_->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
     engine::Director::instance().events().addListener(keyListener_, this);
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
+    menu_ads::showFooterOnly();
     return true;
 }
 

@@ -2,7 +2,6 @@
 // pictures and labels are laid out in TitleLayerScene.cpp.
 #include "screens/TitleLayer.h"
 
-#include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/MenuAds.h"
 #include "screens/ModalLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -64,8 +64,7 @@ bool TitleLayer::init() {
     keyListener_->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
     events.addListener(keyListener_, this);
 
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
+    menu_ads::showFooterOnly();
     AppPlatform::loginGame();
     return true;
 }
@@ -129,10 +128,8 @@ void TitleLayer::onChoice(int kind, int button) {
 }
 
 void TitleLayer::checkSleepAndNewApp(float dt) {
-    if (!idle_.hasPanel() && AdControl::isRectangleAdShown()) {
-        AdControl::showFooterAd();
-        AdControl::hideRectangleAd();
-        Helper::playMenuBGM();
+    if (!idle_.hasPanel()) {
+        menu_ads::footerAgainOverRectangle();
     }
     if (modal_.isOpen() || idle_.hasPanel()) {
         idle_.reset();

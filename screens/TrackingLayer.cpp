@@ -1,6 +1,5 @@
 #include "screens/TrackingLayer.h"
 
-#include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ColorLayer.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/NineSlice.h"
 #include "screens/MainMenuHandOver.h"
+#include "screens/MenuAds.h"
 #include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
@@ -112,8 +112,7 @@ bool TrackingLayer::initWithInt(int from) {
         return false;
     }
 
-    AdControl::showFooterAd();
-    AdControl::hideRectangleAd();
+    menu_ads::showFooterOnly();
     return true;
 }
 
