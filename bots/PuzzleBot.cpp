@@ -27,6 +27,8 @@ constexpr int kGreedyThink = 2;
 constexpr std::uint32_t kRandomPause = 40;
 
 using Grid = std::array<std::array<int, board::kVisibleRows>, board::kColumns>;
+// Cells already counted by one group search, indexed like `Grid`.
+using Seen = std::array<std::array<bool, board::kVisibleRows>, board::kColumns>;
 constexpr int kUnknown = -1;
 
 // The round on screen, or null.
@@ -83,7 +85,7 @@ Grid readGrid(const GameLayer& board) {
 }
 
 // Tiles of the connected set of like colour through (col, row), marked in `seen`.
-int groupThrough(const Grid& grid, int col, int row, std::array<std::array<bool, 7>, 7>& seen) {
+int groupThrough(const Grid& grid, int col, int row, Seen& seen) {
     const int colour = grid[col][row];
     if (!board::isColour(colour) || seen[col][row]) {
         return 0;
@@ -113,7 +115,7 @@ int groupThrough(const Grid& grid, int col, int row, std::array<std::array<bool,
 // Tiles a swap of the two cells would clear at once.
 int swapClears(Grid grid, board::Cell a, board::Cell b, int groupSize) {
     std::swap(grid[a.col][a.row], grid[b.col][b.row]);
-    std::array<std::array<bool, 7>, 7> seen{};
+    Seen seen{};
     int cleared = 0;
     for (const board::Cell& at : {a, b}) {
         const int size = groupThrough(grid, at.col, at.row, seen);
@@ -243,7 +245,7 @@ void PuzzleBot::playGreedy(GameLayer& board) {
     }
     const Grid grid = readGrid(board);
     int best = 0;
-    std::vector<std::pair<board::Cell, int>> choices; // cell and direction; 0 = tap the special
+    std::vector<std::pair<board::Cell, int>> choices; // cell and direction; no direction = tap the special
     const auto consider = [&](board::Cell cell, int dir, int clears) {
         if (clears > best) {
             best = clears;
@@ -261,7 +263,7 @@ void PuzzleBot::playGreedy(GameLayer& board) {
                 ring = {col, row};
             }
             if (board::isSpecial(type)) {
-                consider({col, row}, 0, specialClears(board, grid, type, col, row));
+                consider({col, row}, board::kNoDirection, specialClears(board, grid, type, col, row));
             }
             if (!board::isColour(type)) {
                 continue;
@@ -284,7 +286,7 @@ void PuzzleBot::playGreedy(GameLayer& board) {
         return;
     }
     const auto& [cell, dir] = choices[draw(static_cast<std::uint32_t>(choices.size()))];
-    if (dir == 0) {
+    if (dir == board::kNoDirection) {
         tap(cellCentre(board, cell.col, cell.row));
     } else {
         swipe(cellCentre(board, cell.col, cell.row), dir);
