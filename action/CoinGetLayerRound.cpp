@@ -2,7 +2,6 @@
 // coins under the runner, the touch zones and the tilt, the pause and the end.
 #include "action/CoinGetLayer.h"
 
-#include "action/ResultCoinLayer.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
 #include "screens/InterstitialLayer.h"
+#include "screens/Navigation.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -215,5 +215,5 @@ void CoinGetLayer::endRound() {
     unschedule(&CoinGetLayer::startGame);
     // The schedule is stopped first, so the result is asked for once. A result that cannot be
     // built is counted by the director (null) and leaves the round on its "TIME UP!" frame.
-    engine::Director::instance().replaceScene(ResultCoinLayer::sceneWithInt(stage, coins), kSceneFadeSeconds);
+    engine::Director::instance().replaceScene(navigation().actionResult(stage, coins), kSceneFadeSeconds);
 }

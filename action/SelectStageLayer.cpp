@@ -1,6 +1,5 @@
 #include "action/SelectStageLayer.h"
 
-#include "action/CoinGetLayer.h"
 #include "action/ScreenInput.h"
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
@@ -15,6 +14,7 @@
 #include "screens/MainMenuHandOver.h"
 #include "screens/MenuAds.h"
 #include "screens/MenuParts.h"
+#include "screens/Navigation.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -167,7 +167,7 @@ void SelectStageLayer::button_pushed(engine::Node* sender) {
             return;
         }
         // A stage whose map cannot be read stays here rather than leaving for an empty screen.
-        engine::Ref<engine::Scene> round = CoinGetLayer::sceneWithInt(stage);
+        engine::Ref<engine::Scene> round = navigation().actionRound(stage);
         if (!round) {
             engine::Director::instance().replaceScene(nullptr); // counted as not built
             return;

@@ -2,13 +2,13 @@
 
 #include "screens/StoreNotice.h"
 
+#include "app/GameNavigation.h"
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/View.h"
-#include "screens/DefaultLayer.h"
 #include "screens/Screen.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -73,7 +73,7 @@ std::string currentScreenName() {
 }
 
 engine::Ref<engine::Scene> defaultFirstScene() {
-    return DefaultLayer::scene();
+    return navigation().startup();
 }
 
 } // namespace
@@ -86,6 +86,7 @@ void AppDelegate::nativeInit() {
     engine::Log::write(engine::Log::Level::Debug, "native library started");
     holder().reset();
     holder().reset(new AppDelegate());
+    installGameNavigation();
 }
 
 void AppDelegate::destroyInstance() {

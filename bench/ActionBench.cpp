@@ -3,6 +3,7 @@
 // 300 x 300 and 1,000 x 1,000 tiles against the 30 x 30 map; reading a 1,000 x 1,000 map against
 // half a second.
 #include "action/CoinGetLayer.h"
+#include "app/GameNavigation.h"
 #include "engine/base/Affine.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
@@ -53,6 +54,7 @@ std::filesystem::path scratchDir() {
 
 bool prepareEngine() {
     static bool ready = [] {
+        installGameNavigation();
         const char* folder = std::getenv("GAME_RESOURCES");
         engine::Resources::addSearchPath(folder != nullptr ? folder : GAME_BENCH_RESOURCES);
         engine::Resources::addSearchPath(scratchDir().string());

@@ -21,6 +21,7 @@
 // and copied to the window, which keeps the rest of the picture).
 // Headless by default; with DISPLAY set (e.g. under xvfb-run) the Window variants draw into a
 // real 540 x 960 window with vsync off, straight into the window as the player does.
+#include "app/GameNavigation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -68,6 +69,7 @@ double processCpuSeconds() {
 
 bool prepareEngine() {
     static bool ready = [] {
+        installGameNavigation();
         const char* folder = std::getenv("GAME_RESOURCES");
         Resources::addSearchPath(folder != nullptr ? folder : GAME_BENCH_RESOURCES);
         const std::filesystem::path store = std::filesystem::temp_directory_path() /
@@ -160,7 +162,7 @@ Ref<Scene> mainMenu() {
     std::filesystem::remove(store);
     SettingsStore::openShared(store.string());
     Random::seed(7);
-    return MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
+    return MenuLayer::sceneWithInt(menu_mode::kMain, 0, 0, 0, 0);
 }
 
 enum class ScreenKind { BoardAtRest, BusyBoard, MenuLike, MainMenu };

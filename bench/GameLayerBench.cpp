@@ -1,5 +1,6 @@
 // The puzzle board's costs beside the 60 Hz frame budget: building a whole board screen, and the
 // group check on its worst case, a visible board of one colour (every cell joins one group).
+#include "app/GameNavigation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -28,6 +29,7 @@ void reportBudgetShare(benchmark::State& state) {
 
 bool prepareEngine() {
     static bool ready = [] {
+        installGameNavigation();
         const char* folder = std::getenv("GAME_RESOURCES");
         engine::Resources::addSearchPath(folder != nullptr ? folder : GAME_BENCH_RESOURCES);
         const std::filesystem::path store = std::filesystem::temp_directory_path() /

@@ -2,6 +2,7 @@
 // list (18 cards, the longest list) is flung again whenever its inertia has run out, so every
 // measured frame runs an inertia step, the menu's per-frame poll and scroll-bar update and, once a
 // second, the catalogue check.
+#include "app/GameNavigation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/View.h"
@@ -33,6 +34,7 @@ void reportBudgetShare(benchmark::State& state) {
 
 bool prepareEngine() {
     static bool ready = [] {
+        installGameNavigation();
         const char* folder = std::getenv("GAME_RESOURCES");
         engine::Resources::addSearchPath(folder != nullptr ? folder : GAME_BENCH_RESOURCES);
         const std::filesystem::path store =
@@ -49,7 +51,7 @@ bool prepareEngine() {
 
 // The other-games menu shown; null when it cannot be built.
 MenuLayer* otherGamesMenu() {
-    engine::Ref<engine::Scene> scene = MenuLayer::sceneWithInt(4, 0, 0, 0, 0);
+    engine::Ref<engine::Scene> scene = MenuLayer::sceneWithInt(menu_mode::kOtherGames, 0, 0, 0, 0);
     if (!scene) {
         return nullptr;
     }

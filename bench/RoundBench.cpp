@@ -6,6 +6,7 @@
 // - whole frames of rounds a bot plays through the touch dispatch, with no renderer: what the
 //   engine does per frame besides the round (input, actions, the draw list), as frames a second
 //   (goal: at least 60,000, so a 2,000-round soak takes under two minutes).
+#include "app/GameNavigation.h"
 #include "bots/BotCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,7 @@ constexpr double kFramesPerSecondGoal = 60000.0;
 
 bool prepareEngine() {
     static bool ready = [] {
+        installGameNavigation();
         const char* folder = std::getenv("GAME_RESOURCES");
         engine::Resources::addSearchPath(folder != nullptr ? folder : GAME_BENCH_RESOURCES);
         engine::SettingsStore::openShared(":memory:");

@@ -1,9 +1,9 @@
 #include "desktop/CommandLine.h"
 
+#include "app/SceneCatalogue.h"
 #include "bots/BotCatalogue.h"
 #include "desktop/DesktopHost.h"
 #include "engine/core/Clock.h"
-#include "screens/SceneCatalogue.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,6 +5,7 @@
 #include "GameSettings.h"
 #include "app/AppDelegate.h"
 #include "app/RunLoop.h"
+#include "app/SceneCatalogue.h"
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
 #include "app/bridge/Host.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneHash.h"
 #include "screens/DefaultLayer.h"
-#include "screens/SceneCatalogue.h"
 
 #include <SDL_image.h>
 
@@ -477,7 +477,7 @@ void DesktopPlayer::launch() {
         args.score = o.score;
         args.coins = o.coins;
         args.maxCombo = o.maxCombo;
-        args.menuMode = o.menuMode.value_or(0);
+        args.menuMode = o.menuMode.value_or(menu_mode::kMain);
         args.stage = o.stage;
         AppDelegate::setFirstScene([scene, args] { return makeCatalogueScene(scene, args); });
         // The app's own launch loads these on its startup screen; a screen opened directly finds

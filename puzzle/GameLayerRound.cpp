@@ -9,7 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
-#include "puzzle/ResultLayer.h"
+#include "screens/Navigation.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -377,6 +377,6 @@ void GameLayer::push_result() {
     }
     resultPushed = true;
     Helper::playButton();
-    engine::Director::instance().replaceScene(ResultLayer::sceneWithInt(mode, score, totalDelNum, maxCombo),
+    engine::Director::instance().replaceScene(navigation().puzzleResult(mode, score, totalDelNum, maxCombo),
                                               kSceneFadeSeconds);
 }

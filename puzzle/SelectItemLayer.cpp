@@ -6,11 +6,11 @@
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "puzzle/GameLayer.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/MenuAds.h"
 #include "screens/ModalLayer.h"
+#include "screens/Navigation.h"
 #include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
@@ -438,7 +438,7 @@ void SelectItemLayer::start_pushed(engine::Node* sender) {
         }
     }
     const int mode = sender != nullptr ? sender->getTag() : 0;
-    engine::Ref<engine::Scene> round = GameLayer::sceneWithInt(mode, items);
+    engine::Ref<engine::Scene> round = navigation().puzzleRound(mode, items);
     if (!round) {
         // Counted as a screen that could not be built; this one stays.
         engine::Director::instance().replaceScene(nullptr);

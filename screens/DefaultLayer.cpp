@@ -13,8 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "screens/ModalLayer.h"
-#include "screens/TitleLayer.h"
-#include "screens/TrackingLayer.h"
+#include "screens/Navigation.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -230,7 +229,7 @@ void DefaultLayer::handOver() {
     Helper::decodeEffectsAhead();
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
-    TitleLayer::prefetchPictures();
+    navigation().prefetchTitle();
     for (const char* sheet : kSheets) {
         frames.addSpriteFramesWithFile(sheet);
     }
@@ -248,6 +247,6 @@ void DefaultLayer::handOver() {
     // A title that cannot be built is counted by the director (null), so the player tells what
     // is missing rather than staying on the startup picture.
     engine::Director::instance().replaceScene(
-        tracking ? TrackingLayer::sceneWithInt(-1) : TitleLayer::scene(), kSceneFadeSeconds);
+        tracking ? navigation().trackingAtStartup() : navigation().title(), kSceneFadeSeconds);
     engine::AudioEngine::shared().finishPreloads();
 }

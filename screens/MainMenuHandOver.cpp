@@ -2,12 +2,12 @@
 
 #include "app/bridge/AdControl.h"
 #include "engine/core/Director.h"
-#include "screens/MenuLayer.h"
+#include "screens/Navigation.h"
 #include "screens/Screen.h"
 #include "services/Helper.h"
 
 bool replaceWithMainMenu() {
-    engine::Ref<engine::Scene> menu = MenuLayer::sceneWithInt(0, 0, 0, 0, 0);
+    engine::Ref<engine::Scene> menu = navigation().menu(MenuPlace{});
     // A menu that cannot be built is counted by the director, which keeps this screen: the
     // player then tells what is missing.
     engine::Director::instance().replaceScene(menu, kSceneFadeSeconds);

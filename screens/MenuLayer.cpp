@@ -10,9 +10,8 @@
 #include "screens/InterstitialLayer.h"
 #include "screens/MenuAds.h"
 #include "screens/ModalLayer.h"
+#include "screens/Navigation.h"
 #include "screens/ScrollLayer.h"
-#include "screens/ShareLayer.h"
-#include "screens/TitleLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -61,7 +60,7 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
     carriedValue = carried;
 
     buildFrame();
-    if (menuMode == 0) {
+    if (menuMode == menu_mode::kMain) {
         AppPlatform::registerRemoteNotification();
     }
 
@@ -84,7 +83,7 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
     }
 
     scheduleUpdate();
-    if (menuMode == 4) {
+    if (menuMode == menu_mode::kOtherGames) {
         iconInfos = Helper::getIconInfos();
         schedule(&MenuLayer::checkApp, 1.0f);
     }
@@ -130,7 +129,7 @@ void MenuLayer::update(float dt) {
         modalOwner.checkModal(dt);
     }
 
-    if (menuMode == 0) {
+    if (menuMode == menu_mode::kMain) {
         showFirstPlayPrompt();
     }
 }
@@ -164,7 +163,7 @@ void MenuLayer::updateScrollBar() {
 
 void MenuLayer::enterForeground() {
     // Added only when none is shown; it removes itself when the player resumes.
-    InterstitialLayer::addTo(*this, 0);
+    InterstitialLayer::addTo(*this, InterstitialLayer::Resume);
 }
 
 void MenuLayer::addModal() {
@@ -191,15 +190,17 @@ void MenuLayer::backCallback(engine::Node* /*sender*/) {
     leaving = true;
     Helper::playButton();
     switch (menuMode) {
-    case 5:
-        changeScene(sceneWithInt(0, returnScrollOffset, 0, parentMode, carriedValue), "the main menu");
+    case menu_mode::kSettings:
+        changeScene(navigation().menu({menu_mode::kMain, returnScrollOffset, 0.0f, parentMode, carriedValue}),
+                    "the main menu");
         break;
-    case 4:
+    case menu_mode::kOtherGames:
         unschedule(&MenuLayer::checkApp);
-        changeScene(sceneWithInt(0, returnScrollOffset, 0, parentMode, carriedValue), "the main menu");
+        changeScene(navigation().menu({menu_mode::kMain, returnScrollOffset, 0.0f, parentMode, carriedValue}),
+                    "the main menu");
         break;
-    case 0:
-        changeScene(TitleLayer::createScene(), "the title screen");
+    case menu_mode::kMain:
+        changeScene(navigation().title(), "the title screen");
         break;
     default:
         break;
@@ -211,10 +212,12 @@ void MenuLayer::subCallback(engine::Node* sender) {
     Helper::playButton();
     switch (sender != nullptr ? sender->getTag() : -1) {
     case 0:
-        changeScene(sceneWithInt(5, returnScrollOffset, 0, parentMode, carriedValue), "the settings");
+        changeScene(
+            navigation().menu({menu_mode::kSettings, returnScrollOffset, 0.0f, parentMode, carriedValue}),
+            "the settings");
         break;
     case 1:
-        changeScene(ShareLayer::sceneWithFloat(0.0f), "the share screen");
+        changeScene(navigation().share(0.0f), "the share screen");
         break;
     case 2:
         AppPlatform::showLeaderBoard();

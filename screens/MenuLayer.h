@@ -19,9 +19,9 @@ class Node;
 
 class ScrollLayer;
 
-/// The menu screen in its three modes: 0 the main menu, 4 the other-games list, 5 the settings.
-/// A frame (header with level, experience and coins; footer with buttons; scroll bar) around a
-/// `ScrollLayer` whose chosen row the frame polls every frame and acts on.
+/// The menu screen in its three modes (`menu_mode`): 0 the main menu, 4 the other-games list, 5 the
+/// settings. A frame (header with level, experience and coins; footer with buttons; scroll bar)
+/// around a `ScrollLayer` whose chosen row the frame polls every frame and acts on.
 ///
 /// Fields are public: the list, the tests and the benchmark read them. Main thread only.
 class MenuLayer : public engine::Layer, public Screen {

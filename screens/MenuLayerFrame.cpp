@@ -7,6 +7,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Menu.h"
 #include "screens/MenuParts.h"
+#include "screens/Navigation.h"
 #include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
@@ -38,9 +39,9 @@ constexpr float kLevelY = 30.0f;
 
 const char* titleFor(int mode) {
     switch (mode) {
-    case 4:
+    case menu_mode::kOtherGames:
         return LocalizedString("OTHER", "その他");
-    case 5:
+    case menu_mode::kSettings:
         return LocalizedString("Setting", "設定");
     default:
         return LocalizedString("MENU", "メニュー");
@@ -134,7 +135,7 @@ void MenuLayer::buildFooter() {
     engine::Ref<engine::Menu> buttons = engine::Menu::create();
     buttons->setPosition(0.0f, 0.0f);
 
-    const float backX = menuMode == 0 ? w * 0.125f : w * 0.5f;
+    const float backX = menuMode == menu_mode::kMain ? w * 0.125f : w * 0.5f;
     engine::Ref<engine::ImageButton> back =
         menu_parts::button("menu_back_button.png", {backX, realFooterH_ - footerButtonAreaH_ * 0.5f},
                            [this](engine::ImageButton* sender) { backCallback(sender); });
@@ -145,7 +146,7 @@ void MenuLayer::buildFooter() {
                    1);
     buttons->addChild(back);
 
-    if (menuMode != 4 && menuMode != 5) {
+    if (menuMode != menu_mode::kOtherGames && menuMode != menu_mode::kSettings) {
         const char* const pictures[] = {"setting.png", "share.png", "ranking.png"};
         const char* const captions[] = {LocalizedString("Setting", "設定"),
                                         LocalizedString("Friends", "友達とプレイ"),

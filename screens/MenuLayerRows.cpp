@@ -2,21 +2,19 @@
 // cards with their one-off coin reward. Settings rows act inside the list.
 #include "screens/MenuLayer.h"
 
-#include "action/SelectStageLayer.h"
 #include "app/bridge/AppPlatform.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "puzzle/SelectItemLayer.h"
+#include "screens/Navigation.h"
 #include "screens/ScrollLayer.h"
-#include "screens/TrackingLayer.h"
 #include "services/Helper.h"
 
 #include <cstddef>
 
 void MenuLayer::actOnChosenRow(int index) {
-    if (menuMode == 0) {
+    if (menuMode == menu_mode::kMain) {
         chooseMainRow(index);
-    } else if (menuMode == 4) {
+    } else if (menuMode == menu_mode::kOtherGames) {
         chooseOtherApp(index);
     }
 }
@@ -24,21 +22,22 @@ void MenuLayer::actOnChosenRow(int index) {
 void MenuLayer::chooseMainRow(int index) {
     switch (index) {
     case 1:
-        changeScene(SelectItemLayer::createScene(), "the item selection screen");
+        changeScene(navigation().itemSelection(), "the item selection screen");
         break;
     case 2:
-        changeScene(SelectStageLayer::createScene(), "the stage selection screen");
+        changeScene(navigation().stageSelection(), "the stage selection screen");
         break;
     case 4: {
         const float offset = scrollLayer->getPositionY() - scrollLayer->restingPosition;
-        changeScene(sceneWithInt(4, 0, offset, 0, carriedValue), "the other-games list");
+        changeScene(navigation().menu({menu_mode::kOtherGames, 0.0f, offset, 0, carriedValue}),
+                    "the other-games list");
         break;
     }
     case 6:
         AppPlatform::toStore(Helper::getNewAppId().c_str());
         break;
     case 8:
-        changeScene(TrackingLayer::sceneWithInt(1), "the tracking screen");
+        changeScene(navigation().tracking(), "the tracking screen");
         break;
     default:
         break;

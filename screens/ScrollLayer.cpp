@@ -6,6 +6,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/scene/Sprite.h"
 #include "screens/MenuLayer.h"
+#include "screens/Navigation.h"
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -55,13 +56,13 @@ bool ScrollLayer::initWithInt(int listMode, int unused) {
     engine::Director::instance().events().addListener(wheel, this);
 
     switch (mode) {
-    case 0:
+    case menu_mode::kMain:
         buildPlayRows();
         break;
-    case 4:
+    case menu_mode::kOtherGames:
         buildCards();
         break;
-    case 5:
+    case menu_mode::kSettings:
         buildSettings();
         break;
     default:

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "screens/MenuLayer.h"
 #include "screens/MenuParts.h"
+#include "screens/Navigation.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -129,8 +130,7 @@ void ScrollLayer::seButton(engine::Node* sender) {
 
 void ScrollLayer::reopenScreen() {
     // A fresh screen draws the switches in their new places.
-    engine::Director::instance().replaceScene(MenuLayer::sceneWithInt(mode, 0, 0, 0, 0),
-                                              kSceneFadeSeconds);
+    engine::Director::instance().replaceScene(navigation().menu({.mode = mode}), kSceneFadeSeconds);
 }
 
 void ScrollLayer::toReview(engine::Node* /*sender*/) {

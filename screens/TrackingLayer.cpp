@@ -9,10 +9,10 @@
 #include "engine/scene/NineSlice.h"
 #include "screens/MainMenuHandOver.h"
 #include "screens/MenuAds.h"
+#include "screens/Navigation.h"
 #include "screens/Palette.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenNodes.h"
-#include "screens/TitleLayer.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
@@ -188,7 +188,7 @@ void TrackingLayer::menuCallback(engine::Node* sender) {
     }
     if (origin == kFromStartup) {
         // A title that cannot be built is counted by the director (null): the player tells why.
-        engine::Director::instance().replaceScene(TitleLayer::scene(), kSceneFadeSeconds);
+        engine::Director::instance().replaceScene(navigation().title(), kSceneFadeSeconds);
     } else {
         replaceWithMainMenu();
     }

@@ -4,6 +4,7 @@
 // Exits 1 when a coin cannot be reached.
 #include "tests/action/LevelCheck.h"
 
+#include "app/GameNavigation.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
             resources = argv[i];
         }
     }
+    installGameNavigation();
     engine::Resources::addSearchPath(resources);
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() / ("level-check-" + std::to_string(::getpid()) + ".db");

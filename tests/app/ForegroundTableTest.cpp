@@ -3,10 +3,10 @@
 // panel); every other screen resumes its music and never asks about a pop-up ad.
 #include "app/AppDelegate.h"
 
+#include "app/SceneCatalogue.h"
 #include "engine/core/Director.h"
 #include "screens/IdleWatch.h"
 #include "screens/InterstitialLayer.h"
-#include "screens/SceneCatalogue.h"
 #include "services/Helper.h"
 #include "tests/screens/ScreenFixture.h"
 

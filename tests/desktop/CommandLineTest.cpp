@@ -1,5 +1,5 @@
 #include "desktop/CommandLine.h"
-#include "screens/SceneCatalogue.h"
+#include "app/SceneCatalogue.h"
 
 #include <gtest/gtest.h>
 

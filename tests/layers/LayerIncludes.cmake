@@ -2,7 +2,9 @@
 # only headers of its own layer or of the layers below it.
 #   engine/ < app/bridge/ < services/ < screens/ puzzle/ action/ < bots/ < app/ < desktop/
 # Inside the game's layer the two games stand side by side: puzzle/ and action/ never include each
-# other.
+# other, and screens/ (the menu side and the pieces every screen shares) includes neither. A screen
+# reaches another only through the navigation table (screens/Navigation.h, filled by app/), so a
+# screen's files include no other screen's header, and the shared pieces of screens/ none at all.
 # Every layer's library sees the whole tree on its include path, so the linker alone does not
 # catch a header included the wrong way; this scan does.
 #   cmake -DROOT=<tree> -P LayerIncludes.cmake     (exit 1 and one line per wrong include)
@@ -31,14 +33,37 @@ function(layer_rank path out)
     set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
-# Sets out to what is wrong with `source` of the game's layer including `header` of the same layer
-# from another folder, or to nothing when nothing is.
+# The screen a file of the game's layer belongs to (its name up to "Layer": GameLayerTouch.cpp is
+# GameLayer's), or nothing for the other files. The dialog and the panel are pieces every screen
+# shares, and the menu's list is part of the menu.
+function(screen_of path out)
+    get_filename_component(name ${path} NAME)
+    set(screen "")
+    if(name MATCHES "^([A-Z][A-Za-z]*Layer)")
+        set(screen ${CMAKE_MATCH_1})
+    endif()
+    if(screen STREQUAL "ModalLayer" OR screen STREQUAL "InterstitialLayer")
+        set(screen "")
+    elseif(screen STREQUAL "ScrollLayer")
+        set(screen "MenuLayer")
+    endif()
+    set(${out} "${screen}" PARENT_SCOPE)
+endfunction()
+
+# Sets out to what is wrong with `source` of the game's layer including `header` of the same layer,
+# or to nothing when nothing is.
 function(sideways_fault source header out)
     string(REGEX MATCH "^[a-z]+" from "${source}")
     string(REGEX MATCH "^[a-z]+" to "${header}")
+    screen_of(${source} own)
+    screen_of(${header} other)
     set(fault "")
-    if(NOT from STREQUAL "screens" AND NOT to STREQUAL "screens" AND NOT from STREQUAL to)
+    if(from STREQUAL "screens" AND NOT to STREQUAL "screens")
+        set(fault "${source}: screens/ includes \"${header}\" of a game's own folder")
+    elseif(NOT from STREQUAL "screens" AND NOT to STREQUAL "screens" AND NOT from STREQUAL to)
         set(fault "${source}: ${from}/ includes \"${header}\" of the other game")
+    elseif(other AND NOT other STREQUAL own AND (own OR from STREQUAL "screens"))
+        set(fault "${source}: includes \"${header}\", the header of another screen (${other}): screens reach each other through the navigation table")
     endif()
     set(${out} "${fault}" PARENT_SCOPE)
 endfunction()

@@ -5,6 +5,7 @@
 // risen.
 //
 //   puzzle_screenshot MODE HEIGHT OUT_PREFIX [ja|en]
+#include "app/GameNavigation.h"
 #include "bots/BotCatalogue.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     const float height = static_cast<float>(std::atof(argv[2]));
     const std::string prefix = argv[3];
 
+    installGameNavigation();
     const char* folder = std::getenv("GAME_RESOURCES");
     engine::Resources::addSearchPath(folder != nullptr ? folder : "resources");
     const std::filesystem::path store =

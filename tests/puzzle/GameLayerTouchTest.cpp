@@ -184,7 +184,7 @@ int panelsOn(const GameLayer& board) {
         if (child->getTag() == InterstitialLayer::kTag) {
             ++panels;
             EXPECT_EQ(child->getLocalZOrder(), 2020);
-            EXPECT_EQ(dynamic_cast<InterstitialLayer&>(*child).getForm(), 2);
+            EXPECT_EQ(dynamic_cast<InterstitialLayer&>(*child).getForm(), InterstitialLayer::Pause);
         }
     }
     return panels;

@@ -1,5 +1,6 @@
 #include "tests/puzzle/PuzzleFixture.h"
 
+#include "app/GameNavigation.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/support/GameData.h"
 
@@ -17,6 +18,7 @@ bool PuzzleFixture::loadBoardData() {
 
 void PuzzleFixture::SetUp() {
     EngineFixture::SetUp();
+    installGameNavigation();
     ASSERT_TRUE(loadBoardData());
 }
 

@@ -246,7 +246,7 @@ TEST_F(SelectItemLayerTest, AMinuteIdleOpensTheResumePanelOnceAndThePanelHoldsTh
     runFrames(60);
     auto* panel = dynamic_cast<InterstitialLayer*>(screen->getChildByTag(10000));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getForm(), 0);
+    EXPECT_EQ(panel->getForm(), InterstitialLayer::Resume);
     EXPECT_EQ(panel->getLocalZOrder(), 2020);
     runFrames(62 * 60);
     int panels = 0;

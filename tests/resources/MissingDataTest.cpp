@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/GameNavigation.h"
+#include "app/SceneCatalogue.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/core/Director.h"
@@ -6,7 +8,6 @@
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "screens/SceneCatalogue.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 #include "tests/support/EngineFixture.h"
@@ -58,6 +59,7 @@ struct Outcome {
 
 // The child's side: a fresh start of the caches, the launch's loading, the screen, some frames.
 int buildScreen(const std::string& screen, bool withSound, const fs::path& report) {
+    installGameNavigation();
     engine::TextureCache::shared().removeAll();
     engine::SpriteFrameCache::shared().removeSpriteFrames();
     LocalizedStringReset();

@@ -1,5 +1,5 @@
+#include "app/SceneCatalogue.h"
 #include "puzzle/SelectItemLayer.h"
-#include "screens/SceneCatalogue.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include "engine/core/Director.h"

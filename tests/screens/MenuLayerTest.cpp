@@ -407,7 +407,7 @@ TEST_F(MenuLayerTest, AMinuteIdleShowsTheResumePanelOnceOnEveryMode) {
         runFrames(62);
         auto* panel = dynamic_cast<InterstitialLayer*>(menu->getChildByTag(InterstitialLayer::kTag));
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->getForm(), 0);
+        EXPECT_EQ(panel->getForm(), InterstitialLayer::Resume);
         EXPECT_EQ(panel->getLocalZOrder(), InterstitialLayer::kZ);
         // Shown, it holds the count at 0 and is never added twice; the back key waits too.
         runFrames(61 * 60);

@@ -1,8 +1,8 @@
 // Drawing again only what changed must give the very frames a whole redraw gives: the same
 // screen is played twice from the same start, once each way, and every frame compared.
+#include "app/SceneCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
-#include "screens/SceneCatalogue.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "tests/screens/ScreenFixture.h"
 
+#include "app/GameNavigation.h"
 #include "app/bridge/Host.h"
 #include "engine/core/Device.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -40,6 +41,7 @@ bool ScreenFixture::loadGameData() {
 
 void ScreenFixture::SetUp() {
     EngineFixture::SetUp();
+    installGameNavigation();
     ASSERT_TRUE(loadGameData());
     Host::setCurrent(&host_);
     savedLanguage_ = engine::Device::language();

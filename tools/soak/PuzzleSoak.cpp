@@ -7,6 +7,7 @@
 // - once the round's scene has been replaced, nothing of it is left: no tile, no action.
 // Prints the rounds, frames, frames per second and the score spread per mode; exits 1 on the
 // first broken rule (after naming it), 2 on a bad command line.
+#include "app/GameNavigation.h"
 #include "bots/BotCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -111,6 +112,7 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 bool prepareEngine() {
+    installGameNavigation();
     const char* folder = std::getenv("GAME_RESOURCES");
     engine::Resources::addSearchPath(folder != nullptr ? folder : GAME_SOAK_RESOURCES);
     // The real store, kept in memory: the rounds' few writes need not wait for the disk.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
+#include "screens/Navigation.h"
 
 #include <functional>
 #include <string>
@@ -20,13 +21,14 @@ struct SceneArgs {
     int maxCombo = 0;
     /// Action stage 1..15.
     int stage = 1;
-    /// The main menu's mode (0 main menu, 4 other games, 5 settings).
-    int menuMode = 0;
+    /// The menu's mode (`menu_mode`).
+    int menuMode = menu_mode::kMain;
     /// The share screen's argument.
     float shareScore = 0.0f;
 };
 
-/// One screen the desktop player's `--scene`, the tests and the soak can open directly.
+/// One screen the desktop player's `--scene`, the tests and the soak can open directly, built
+/// through the game's navigation table (`gameNavigation`).
 struct SceneEntry {
     std::string name;
     /// Builds the screen's scene from the arguments (null when it cannot be built). Empty for the

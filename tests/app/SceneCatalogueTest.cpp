@@ -1,4 +1,4 @@
-#include "screens/SceneCatalogue.h"
+#include "app/SceneCatalogue.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include "puzzle/GameLayer.h"
