@@ -1,5 +1,6 @@
 #pragma once
 
+#include "action/RunnerPhysics.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
@@ -27,8 +28,8 @@ public:
     /// Points per second, positive upwards.
     float vy = 0.0f;
     /// Points per second squared, pulling downwards.
-    float gravity = 1210.0f;
+    float gravity = runner::kGravity;
     /// The collision box in points.
-    float collisionWidth = 40.0f;
-    float collisionHeight = 60.0f;
+    float collisionWidth = runner::kBoxWidth;
+    float collisionHeight = runner::kBoxHeight;
 };

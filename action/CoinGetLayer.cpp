@@ -38,23 +38,6 @@ using palette::kWhite;
 constexpr int kOutline = 6;
 constexpr float kRunFrameDelay = 0.07f;
 
-// The stages that start low: the map is lowered by 24 tiles and the runner starts 10 tiles up.
-bool startsLow(int stage) {
-    switch (stage) {
-    case 2:
-    case 3:
-    case 7:
-    case 8:
-    case 9:
-    case 13:
-    case 14:
-    case 15:
-        return true;
-    default:
-        return false;
-    }
-}
-
 engine::Ref<engine::Label> makeLabel(const std::string& text, float points, Color3 colour, Vec2 anchor,
                                      Vec2 position, int outline = 0) {
     engine::Ref<engine::Label> label = engine::Label::create(text, Helper::getFontToUse(), points);
@@ -150,17 +133,17 @@ bool CoinGetLayer::initWithInt(int stage) {
     leftTouch = kNoTouch;
     rightTouch = kNoTouch;
     timeOver = false;
-    jumpSpeed = 660.0f;
-    rightLine = w - 240.0f;
-    leftLine = 200.0f;
-    topLine = h - 260.0f;
-    bottomLine = 400.0f;
-    startX = 120.0f;
+    jumpSpeed = runner::kJumpSpeed;
+    rightLine = w - runner::kRightLineInset;
+    leftLine = runner::kLeftLine;
+    topLine = h - runner::kTopLineInset;
+    bottomLine = runner::kBottomLine;
+    startX = runner::kStartX;
     tiltValue = 0.0f;
-    controlHeight = 200.0f;
+    controlHeight = runner::kFloorY;
     jumpRequest = false;
-    mapBaseY = 200.0f;
-    maxJumps = 1;
+    mapBaseY = runner::kFloorY;
+    maxJumps = runner::kMaxJumps;
     jumpCount = 0;
     intro = true;
     frameCounter = 0;
@@ -186,19 +169,6 @@ bool CoinGetLayer::initWithInt(int stage) {
     timeOver = false;
     if (Helper::isFirstPlay(1)) {
         Helper::finishFirstPlay(1);
-    }
-
-    // A map too short to reach the top of the screen is lifted until it does, the runner with it.
-    // That lifted place is then the highest the map goes, so it does not drop back to 200 at the
-    // first scroll.
-    const float lowest = h - tileHeight * static_cast<float>(map->getMapSize().height);
-    if (map->getPositionY() < lowest) {
-        const float lift = lowest - map->getPositionY();
-        map->setPositionY(lowest);
-        runner->setPositionY(runner->getPositionY() + lift);
-        if (lowest > mapBaseY) {
-            mapBaseY = lowest;
-        }
     }
 
     schedule(&CoinGetLayer::startGame);
@@ -232,17 +202,20 @@ void CoinGetLayer::buildScreen() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
 
-    engine::Ref<engine::ColorLayer> sky = engine::ColorLayer::create({119, 218, 255, 255}, w, h - 200.0f);
-    sky->setPosition(0.0f, 200.0f);
+    // The sky and the red overlay cover the play area above the control band.
+    engine::Ref<engine::ColorLayer> sky =
+        engine::ColorLayer::create({119, 218, 255, 255}, w, h - runner::kFloorY);
+    sky->setPosition(0.0f, runner::kFloorY);
     addChild(sky, 0);
 
-    engine::Ref<engine::ColorLayer> overlay = engine::ColorLayer::create({255, 0, 0, 255}, w, h - 200.0f);
-    overlay->setPosition(0.0f, 200.0f);
+    engine::Ref<engine::ColorLayer> overlay =
+        engine::ColorLayer::create({255, 0, 0, 255}, w, h - runner::kFloorY);
+    overlay->setPosition(0.0f, runner::kFloorY);
     overlay->setVisible(false);
     redOverlay = overlay.get();
     addChild(overlay, 1);
 
-    addChild(engine::ColorLayer::create({0, 0, 0, 255}, w, 200.0f), 20);
+    addChild(engine::ColorLayer::create({0, 0, 0, 255}, w, runner::kFloorY), 20);
     buildButtons();
 }
 
@@ -408,25 +381,21 @@ bool CoinGetLayer::buildRunner() {
         engine::Animate::create(engine::Animation::create(frames, kRunFrameDelay))));
     sprite->vx = 0.0f;
     sprite->vy = 0.0f;
-    sprite->gravity = 1210.0f;
-    sprite->collisionWidth = 40.0f;
-    sprite->collisionHeight = 60.0f;
+    sprite->gravity = runner::kGravity;
+    sprite->collisionWidth = runner::kBoxWidth;
+    sprite->collisionHeight = runner::kBoxHeight;
     runner = sprite.get();
     addChild(sprite, 2);
     return true;
 }
 
 void CoinGetLayer::placeStart() {
-    const double th = tileHeight;
-    float mapY = 200.0f;
-    if (startsLow(stage)) {
-        mapY = static_cast<float>(200.0 - 24.0 * th);
-        startHeight = 10.0f * tileHeight;
-    } else {
-        startHeight = 2.0f * tileHeight;
-    }
-    map->setPosition(0.0f, mapY);
-    runner->setPosition(startX, 200.0f + startHeight);
+    const runner::Start start =
+        runner::startOf(startsLow(stage), tileHeight, map->getMapSize().height, visibleSize.height);
+    startHeight = start.startHeight;
+    mapBaseY = start.mapBaseY;
+    map->setPosition(start.state.mapX, start.state.mapY);
+    runner->setPosition(startX, start.state.y);
 }
 
 void CoinGetLayer::registerInput() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "action/CharaSprite.h"
+#include "action/RunnerPhysics.h"
 #include "action/StageCollision.h"
 #include "action/StageTileFlags.h"
 #include "engine/base/Ref.h"
@@ -27,17 +28,17 @@ class TileMap;
 ///
 /// Creation builds the screen and loads "stage_%d.tmx"; `startGame` runs every frame: first the
 /// intro (how-to-play panel, countdown, "START!"), then the round (clock, movement, coins), then
-/// the end. The movement step is `moveChara`, whose collision tests are the plain functions of
-/// StageCollision.h over the map's collision layer.
+/// the end. The movement step is `moveChara`, which feeds the stage's fields to the runner's rules
+/// (RunnerPhysics.h, StageCollision.h: plain functions over a state value) and shows their outcome.
 ///
-/// Fields are public: the round loop, the touch handlers, the tests, the level checker and the
-/// runner bot all work on them directly. Everything here runs on the engine's main thread.
+/// Fields are public: the round loop, the touch handlers, the tests and the runner bot all work
+/// on them directly. Everything here runs on the engine's main thread.
 class CoinGetLayer : public engine::Layer, public Screen {
 public:
     /// A touch id that is no touch.
     static constexpr int kNoTouch = -1;
     /// Fixed time step of the round, whatever the frame time: 1/60 s in single precision.
-    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr float kStep = runner::kStep;
 
     /// A scene holding a new stage `stage` (1 and up), or null when it cannot be built.
     static engine::Ref<engine::Scene> sceneWithInt(int stage);
@@ -59,9 +60,9 @@ public:
     /// One movement step of `runner` over `dt` seconds: jump, gravity, scrolling, collisions.
     void moveChara(CharaSprite* runner, float dt);
     /// Tests sample (e, f) of `runner` at the candidate (x, y) with the map at (mapX, mapY).
-    CollisionResult getCollision(float x, float y, float mapX, float mapY, int e, int f, int colsW, int rowsH,
-                                 CharaSprite* runner, bool checkUp, bool checkDown, bool horizontal, float dx,
-                                 float dy) const;
+    runner::CollisionResult getCollision(float x, float y, float mapX, float mapY, int e, int f, int colsW,
+                                         int rowsH, CharaSprite* runner, bool checkUp, bool checkDown,
+                                         bool horizontal, float dx, float dy) const;
     /// Asks for a jump in the next movement step.
     void charaJump();
     /// Collects the coins under the runner's box.
@@ -80,16 +81,16 @@ public:
     void leaveFromPause() override;
 
     /// The collision layer as the plain collision functions read it.
-    StageGrid stageGrid() const;
+    runner::StageGrid stageGrid() const;
+    /// What the movement rules hold still for `chara` on this stage: the grid, the screen, the
+    /// scroll lines, the map's highest place, the box, the jump speed and gravity.
+    runner::Course course(const CharaSprite& chara) const;
     /// The runner's and the map's positions now, with the runner's box.
-    RunnerPlace runnerPlace() const;
+    runner::RunnerPlace runnerPlace() const;
     /// The coin layer's cell under the point (px, py) relative to the map; false outside the map.
     bool coinCellAt(double px, double py, int& column, int& row) const;
     /// A cell of the coin layer: column, and row from the top.
-    struct CoinCell {
-        int column = 0;
-        int row = 0;
-    };
+    using CoinCell = runner::CoinCell;
     /// The cells the coin pickup tests for the runner where it stands, in the order it tests
     /// them (points outside the map left out). Returns how many of `cells` it filled.
     int coinCellsUnderRunner(std::array<CoinCell, 6>& cells) const;
@@ -111,25 +112,25 @@ public:
     engine::Node* changeModeArea = nullptr;
     bool timeOver = false;
     engine::ColorLayer* redOverlay = nullptr;
-    float jumpSpeed = 660.0f;
+    float jumpSpeed = runner::kJumpSpeed;
     float rightLine = 400.0f;
-    float leftLine = 200.0f;
+    float leftLine = runner::kLeftLine;
     float topLine = 876.0f;
-    float bottomLine = 400.0f;
-    float startX = 120.0f;
+    float bottomLine = runner::kBottomLine;
+    float startX = runner::kStartX;
     float tiltValue = 0.0f;
     engine::TileMap* map = nullptr;
     engine::TileLayer* collisionLayer = nullptr;
     engine::TileLayer* coinLayer = nullptr;
-    float controlHeight = 200.0f;
+    float controlHeight = runner::kFloorY;
     bool jumpRequest = false;
     engine::Sprite* jumpButton = nullptr;
     engine::Sprite* leftButton = nullptr;
     engine::Sprite* rightButton = nullptr;
     engine::Sprite* smallJumpButton = nullptr;
     engine::Sprite* pauseButton = nullptr;
-    float mapBaseY = 200.0f;
-    int maxJumps = 1;
+    float mapBaseY = runner::kFloorY;
+    int maxJumps = runner::kMaxJumps;
     int jumpCount = 0;
     float startHeight = 0.0f;
     CharaSprite* runner = nullptr;

@@ -77,27 +77,17 @@ void CoinGetLayer::runRound() {
 }
 
 bool CoinGetLayer::coinCellAt(double px, double py, int& column, int& row) const {
-    column = static_cast<int>(std::floor(px / static_cast<double>(tileWidth)));
-    row = coinLayer->rows() - 1 - static_cast<int>(std::floor(py / static_cast<double>(tileHeight)));
-    return column >= 0 && row >= 0 && column < coinLayer->columns() && row < coinLayer->rows();
+    runner::CoinCell cell;
+    const bool inside = runner::coinCellAt(*coinLayer, tileWidth, tileHeight, px, py, cell);
+    column = cell.column;
+    row = cell.row;
+    return inside;
 }
 
 int CoinGetLayer::coinCellsUnderRunner(std::array<CoinCell, 6>& cells) const {
-    // The left edge and the vertical middle line of the box, at its bottom, middle and top.
-    const float relX = runner->getPositionX() - map->getPositionX();
-    const float relY = runner->getPositionY() - map->getPositionY();
-    int count = 0;
-    for (int i = 0; i <= 1; ++i) {
-        for (int j = 0; j <= 2; ++j) {
-            const double px = relX + 0.5 * static_cast<double>(runner->collisionWidth) * i;
-            const double py = relY + 0.5 * static_cast<double>(runner->collisionHeight) * j;
-            CoinCell& cell = cells[static_cast<std::size_t>(count)];
-            if (coinCellAt(px, py, cell.column, cell.row)) {
-                ++count;
-            }
-        }
-    }
-    return count;
+    const runner::State now{runner->getPositionX(), runner->getPositionY(), runner->vx, runner->vy,
+                            map->getPositionX(),    map->getPositionY(),    jumpCount};
+    return runner::pickupCells(*coinLayer, course(*runner), now, cells);
 }
 
 void CoinGetLayer::getSomething() {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace runner {
+
 namespace {
 
 // ceil(size / tile) - 1: the inner sample lines the box needs so that no two are more than a tile
@@ -33,9 +35,20 @@ float sampleHeight(int f, int rowsH, float height) {
     return f == rowsH + 1 ? height : (height / static_cast<float>(rowsH + 1)) * static_cast<float>(f);
 }
 
-CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, float x, float y, float mapX,
-                           float mapY, int e, int f, int colsW, int rowsH, bool checkUp, bool checkDown,
-                           bool horizontal, float dx, float dy) {
+CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, const SampleGrid& samples,
+                           const Candidate& at, const SampleTest& test) {
+    const float x = at.x;
+    const float y = at.y;
+    const float mapX = at.mapX;
+    const float mapY = at.mapY;
+    const float dx = at.dx;
+    const float dy = at.dy;
+    const int e = test.e;
+    const int f = test.f;
+    const int colsW = samples.colsW;
+    const int rowsH = samples.rowsH;
+    const bool checkUp = test.checkUp;
+    const bool checkDown = test.checkDown;
     const CollisionResult miss{false, x, y};
     const float tw = grid.tileWidth;
     const float th = grid.tileHeight;
@@ -86,7 +99,7 @@ CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, float 
 
     const float relX = now.x - mx;
     const float relY = now.y - my;
-    if (horizontal) {
+    if (test.horizontal) {
         // The sample goes to the blocking tile's near edge; the vertical part of the move is cut
         // in the same ratio as the horizontal part.
         const float nx = (colFloor + (dx > 0.0f ? 0.0f : 1.0f)) * tw - o + mapX;
@@ -111,3 +124,5 @@ CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, float 
     }
     return {true, relX + mapX + c * (D - relX) / d, ny};
 }
+
+} // namespace runner

@@ -10,6 +10,7 @@ class TileLayer;
 ///
 /// Positions are design points, y up. The map's position is its bottom-left corner on screen; map
 /// rows are counted from the top as the map file counts them. Every value is single precision.
+namespace runner {
 
 /// The outcome of testing one sample point: whether it hit a solid tile, and the runner's
 /// candidate position after the correction (unchanged when nothing was hit).
@@ -56,11 +57,32 @@ float sampleOffset(int e, int colsW, float width);
 /// Height of sample row `f` above the box's bottom; the last row is exactly `height`.
 float sampleHeight(int f, int rowsH, float height);
 
-/// Tests sample (e, f) of the runner's box placed at the candidate (x, y), the map at its
-/// candidate (mapX, mapY); dx and dy are the candidate's move relative to the map. `checkUp` asks
-/// whether one-way "up_collision" tiles carry the runner (moving down or level), `checkDown`
-/// whether "down_collision" tiles stop it (moving up). `horizontal` picks the side the
-/// correction moves: x for a horizontal side or corner test, y for a vertical one.
-CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, float x, float y, float mapX,
-                           float mapY, int e, int f, int colsW, int rowsH, bool checkUp, bool checkDown,
-                           bool horizontal, float dx, float dy);
+/// The candidate of a step: the runner at (x, y) with the map at (mapX, mapY), and the move
+/// (dx, dy) relative to the map from where both stand now.
+struct Candidate {
+    float x = 0.0f;
+    float y = 0.0f;
+    float mapX = 0.0f;
+    float mapY = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+/// Which sample of the box is tested and how. `checkUp` asks whether one-way "up_collision" tiles
+/// carry the runner (moving down or level), `checkDown` whether "down_collision" tiles stop it
+/// (moving up). `horizontal` picks the side the correction moves: x for a horizontal side or
+/// corner test, y for a vertical one.
+struct SampleTest {
+    int e = 0;
+    int f = 0;
+    bool checkUp = false;
+    bool checkDown = false;
+    bool horizontal = false;
+};
+
+/// Tests sample (test.e, test.f) of the sample grid `samples` of the runner's box placed at the
+/// candidate; `now` is where the runner and the map stand at the start of the step.
+CollisionResult testSample(const StageGrid& grid, const RunnerPlace& now, const SampleGrid& samples,
+                           const Candidate& at, const SampleTest& test);
+
+} // namespace runner

@@ -11,6 +11,22 @@ std::string stageMapFile(int stage) {
     return name;
 }
 
+bool startsLow(int stage) {
+    switch (stage) {
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+    case 14:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+
 engine::Ref<engine::TileMap> loadStageMap(const std::string& file, std::string& fault) {
     fault.clear();
     engine::Tmx data;

@@ -1,6 +1,8 @@
 #include "tests/action/ActionFixture.h"
 
 #include "engine/io/Resources.h"
+#include "engine/io/Tmx.h"
+#include "engine/scene/TileLayer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TileMap.h"
@@ -62,6 +64,16 @@ std::string stageMapXml(const std::vector<std::string>& rows) {
     }
     xml << "</map>\n";
     return xml.str();
+}
+
+FixtureGrid::FixtureGrid(const std::vector<std::string>& rows)
+    : map(engine::TileMap::create(engine::Tmx::parse(stageMapXml(rows), "fixture.tmx"))), flags(map->data()) {
+    grid.layer = map->layer("collisionLayer");
+    grid.flags = &flags;
+    grid.columns = grid.layer->columns();
+    grid.rows = grid.layer->rows();
+    grid.tileWidth = 32.0f;
+    grid.tileHeight = 32.0f;
 }
 
 void ActionFixture::SetUp() {

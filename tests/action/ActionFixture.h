@@ -1,6 +1,8 @@
 #pragma once
 
 #include "action/CoinGetLayer.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/TileMap.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <string>
@@ -12,6 +14,18 @@
 ///   'x' a coin whose value is 7 (worth 5)   'b' a tile with only a decoration property
 /// Tiles are 32 x 32 points.
 std::string stageMapXml(const std::vector<std::string>& rows);
+
+/// A map drawn by `rows` as above, its tile flags and its collision grid, for the movement rules
+/// on their own (no engine running). Not copied: the grid points at the flags.
+struct FixtureGrid {
+    explicit FixtureGrid(const std::vector<std::string>& rows);
+    FixtureGrid(const FixtureGrid&) = delete;
+    FixtureGrid& operator=(const FixtureGrid&) = delete;
+
+    engine::Ref<engine::TileMap> map;
+    StageTileFlags flags;
+    runner::StageGrid grid;
+};
 
 /// The headless engine with the game's data, plus a folder of fixture stage maps on the search path.
 class ActionFixture : public ScreenFixture {

@@ -1,5 +1,6 @@
 #include "tests/action/LevelCheck.h"
 
+#include "action/CoinGetLayer.h"
 #include "bots/RunnerBot.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -43,12 +44,11 @@ int botRound(int stage) {
 StageReport checkStage(int stage, bool best, bool bot) {
     StageReport report;
     report.stage = stage;
-    engine::Ref<CoinGetLayer> layer = CoinGetLayer::createWithInt(stage);
-    if (!layer) {
-        report.fault = "the stage cannot be built";
+    StageProbe probe(stage);
+    if (!probe.fault().empty()) {
+        report.fault = "the stage's map cannot be loaded: " + probe.fault();
         return report;
     }
-    StageProbe probe(*layer);
     report.coinTiles = probe.coinCount();
     report.coinWorth = probe.totalWorth();
     const StageProbe::State start = stagesearch::startState(probe);
@@ -65,7 +65,6 @@ StageReport checkStage(int stage, bool best, bool bot) {
         report.bestWorth =
             stagesearch::bestRun(probe, start, kRoundFrames, kBeamWidth, kDecisionFrames).worth;
     }
-    layer.reset();
     if (bot) {
         report.botWorth = botRound(stage);
     }

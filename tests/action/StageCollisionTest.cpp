@@ -20,20 +20,9 @@ const std::vector<std::string> kRows{"......", ".#^v..", "......", ".....b", "##
 
 class StageCollisionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        map_ = engine::TileMap::create(engine::Tmx::parse(stageMapXml(kRows), "fixture.tmx"));
-        flags_ = StageTileFlags(map_->data());
-        grid_.layer = map_->layer("collisionLayer");
-        grid_.flags = &flags_;
-        grid_.columns = 6;
-        grid_.rows = 5;
-        grid_.tileWidth = 32.0f;
-        grid_.tileHeight = 32.0f;
-    }
-
-    engine::Ref<engine::TileMap> map_;
-    StageTileFlags flags_;
-    StageGrid grid_;
+    FixtureGrid fixture_{kRows};
+    const runner::StageGrid& grid_ = fixture_.grid;
+    const StageTileFlags& flags_ = fixture_.flags;
 };
 
 TEST_F(StageCollisionTest, SampleGridKeepsSamplesWithinATile) {
@@ -49,13 +38,13 @@ TEST_F(StageCollisionTest, SampleGridKeepsSamplesWithinATile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tw << " x " << c.th);
-        const SampleGrid g = sampleGridFor(c.w, c.h, c.tw, c.th);
+        const runner::SampleGrid g = runner::sampleGridFor(c.w, c.h, c.tw, c.th);
         EXPECT_EQ(g.colsW, c.colsW);
         EXPECT_EQ(g.rowsH, c.rowsH);
         EXPECT_FLOAT_EQ(g.wStep, c.wStep);
         EXPECT_FLOAT_EQ(g.hStep, c.hStep);
-        EXPECT_EQ(sampleOffset(g.colsW + 1, g.colsW, c.w), c.w);
-        EXPECT_EQ(sampleHeight(g.rowsH + 1, g.rowsH, c.h), c.h);
+        EXPECT_EQ(runner::sampleOffset(g.colsW + 1, g.colsW, c.w), c.w);
+        EXPECT_EQ(runner::sampleHeight(g.rowsH + 1, g.rowsH, c.h), c.h);
     }
 }
 
@@ -96,9 +85,10 @@ TEST_F(StageCollisionTest, SampleTestsTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const RunnerPlace now{c.nowX, c.nowY, 0.0f, 0.0f, 40.0f, 60.0f};
-        const CollisionResult r = testSample(grid_, now, c.x, c.y, 0.0f, 0.0f, c.e, c.f, 1, 1, c.checkUp,
-                                             c.checkDown, c.horizontal, c.x - c.nowX, c.y - c.nowY);
+        const runner::RunnerPlace now{c.nowX, c.nowY, 0.0f, 0.0f, 40.0f, 60.0f};
+        const runner::CollisionResult r =
+            runner::testSample(grid_, now, {1, 1, 0.0f, 0.0f}, {c.x, c.y, 0.0f, 0.0f, c.x - c.nowX, c.y - c.nowY},
+                               {c.e, c.f, c.checkUp, c.checkDown, c.horizontal});
         EXPECT_EQ(r.hit, c.hit);
         EXPECT_FLOAT_EQ(r.x, c.resultX);
         EXPECT_FLOAT_EQ(r.y, c.resultY);

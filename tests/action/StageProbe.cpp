@@ -1,22 +1,37 @@
 #include "tests/action/StageProbe.h"
 
+#include "action/StageMap.h"
+#include "engine/core/Director.h"
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
 
-namespace {
+StageProbe::StageProbe(int stage) {
+    map_ = loadStageMap(stageMapFile(stage), fault_);
+    if (!map_) {
+        return;
+    }
+    flags_ = StageTileFlags(map_->data());
+    runner::StageGrid grid;
+    grid.layer = map_->layer("collisionLayer");
+    grid.flags = &flags_;
+    grid.columns = grid.layer->columns();
+    grid.rows = grid.layer->rows();
+    grid.tileWidth = map_->getTileSize().width;
+    grid.tileHeight = map_->getTileSize().height;
+    const engine::Size screen = engine::Director::instance().visibleSize();
+    course_ = runner::courseOn(grid, screen.width, screen.height);
+    const runner::Start start =
+        runner::startOf(startsLow(stage), grid.tileHeight, map_->getMapSize().height, screen.height);
+    course_.mapBaseY = start.mapBaseY;
+    state_ = start.state;
 
-constexpr int kLeftFinger = 1;
-constexpr int kRightFinger = 2;
-
-} // namespace
-
-StageProbe::StageProbe(CoinGetLayer& stage) : stage_(stage) {
-    const engine::TileLayer& coins = *stage.coinLayer;
+    const engine::TileLayer& coins = *map_->layer("coinLayer");
+    coinLayer_ = &coins;
     columns_ = coins.columns();
     coinIndex_.assign(static_cast<std::size_t>(coins.columns() * coins.rows()), -1);
     for (int row = 0; row < coins.rows(); ++row) {
         for (int column = 0; column < coins.columns(); ++column) {
-            const int worth = stage.tileFlags.coinWorth(coins.getTileGIDAt(column, row));
+            const int worth = flags_.coinWorth(coins.getTileGIDAt(column, row));
             if (worth > 0) {
                 coinIndex_[static_cast<std::size_t>(row * columns_ + column)] =
                     static_cast<int>(coinWorths_.size());
@@ -27,6 +42,8 @@ StageProbe::StageProbe(CoinGetLayer& stage) : stage_(stage) {
     }
 }
 
+StageProbe::~StageProbe() = default;
+
 int StageProbe::totalWorth() const {
     int total = 0;
     for (int worth : coinWorths_) {
@@ -35,34 +52,18 @@ int StageProbe::totalWorth() const {
     return total;
 }
 
-int StageProbe::coinAt(const CoinGetLayer::CoinCell& cell) const {
+int StageProbe::coinAt(const runner::CoinCell& cell) const {
     return coinIndex_[static_cast<std::size_t>(cell.row * columns_ + cell.column)];
 }
 
-StageProbe::State StageProbe::state() const {
-    const CharaSprite& r = *stage_.runner;
-    return {r.getPositionX(),           r.getPositionY(), r.vx, r.vy, stage_.map->getPositionX(),
-            stage_.map->getPositionY(), stage_.jumpCount};
-}
-
-void StageProbe::set(const State& s) {
-    stage_.runner->setPosition(s.x, s.y);
-    stage_.runner->vx = s.vx;
-    stage_.runner->vy = s.vy;
-    stage_.map->setPosition(s.mapX, s.mapY);
-    stage_.jumpCount = s.jumpCount;
-    stage_.jumpRequest = false;
-}
-
 void StageProbe::step(Hold hold, bool jump) {
-    stage_.leftTouch = hold == Hold::Left ? kLeftFinger : CoinGetLayer::kNoTouch;
-    stage_.rightTouch = hold == Hold::Right ? kRightFinger : CoinGetLayer::kNoTouch;
-    if (jump && stage_.jumpCount < stage_.maxJumps) {
-        stage_.jumpRequest = true;
-    }
-    stage_.moveChara(stage_.runner, CoinGetLayer::kStep);
+    runner::Input input;
+    input.left = hold == Hold::Left;
+    input.right = hold == Hold::Right;
+    input.jump = jump && state_.jumpCount < maxJumps();
+    runner::step(course_, state_, input, runner::kStep);
 }
 
 bool StageProbe::standing() const {
-    return stage_.jumpCount == 0 && stage_.runner->vy == 0.0f;
+    return state_.jumpCount == 0 && state_.vy == 0.0f;
 }

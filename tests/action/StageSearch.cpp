@@ -178,7 +178,7 @@ BestRun bestRun(StageProbe& probe, const State& start, int frames, int width, in
         for (const Run& run : beam) {
             for (Hold hold : kHolds) {
                 for (bool jump : {false, true}) {
-                    if (jump && run.state.jumpCount >= probe.stage().maxJumps) {
+                    if (jump && run.state.jumpCount >= StageProbe::maxJumps()) {
                         continue;
                     }
                     Run child = run;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-/// The level checker's searches over button inputs, frame by frame through the real movement step.
+/// The level checker's searches over button inputs, frame by frame through the runner's movement rules.
 ///
 /// Reachability walks a graph of standing places: from each one it tries walking a few steps
 /// either way (and, off a ledge, the jump left in the air at several moments) and jumps with
