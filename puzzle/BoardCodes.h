@@ -12,6 +12,10 @@ constexpr int kLastColour = 7;
 constexpr int kColourBomb = 10;
 constexpr int kBomb = 20;
 constexpr int kLightning = 30;
+/// How many colours a tile can have.
+constexpr int kColours = kLastColour - kFirstColour + 1;
+/// What the draw for a special gives when none comes up: the cell takes a colour.
+constexpr int kNoSpecial = 0;
 
 /// Tile states (`TileSprite::status`): at rest, moving, or just arrived in a visible row (the next
 /// check pass starts a group check from it).
@@ -29,6 +33,10 @@ constexpr int kAlive = 0;
 constexpr int kErasing = 1;
 constexpr int kFaded = 10;
 constexpr int kRemoved = 90;
+
+/// Group-check marks (`TileSprite::checkMark`): not yet counted, or counted by this frame's check.
+constexpr int kUnmarked = 0;
+constexpr int kMarked = 1;
 
 /// Directions, as both group searches and the swaps pass them along.
 constexpr int kNoDirection = 0;

@@ -191,15 +191,15 @@ bool GameLayer::fillBoard() {
             const int drawn = decideType();
             int type = drawn;
             if (col == board::kRingCol && row == board::kRingRow) {
-                type = 0;
-            } else if (drawn == 0) {
+                type = board::kRing;
+            } else if (drawn == board::kNoSpecial) {
                 type = drawColour();
                 if (row < visibleRowNum) {
                     // Only the left and lower neighbours are placed yet, so at most two colours
                     // can be refused and the loop always ends.
                     for (;;) {
                         checkCount = 1;
-                        if (!preCheckErase(type, row, col, 0)) {
+                        if (!preCheckErase(type, row, col, board::kNoDirection)) {
                             break;
                         }
                         type = type % colorNum + 1;
@@ -210,16 +210,16 @@ bool GameLayer::fillBoard() {
             if (!tile) {
                 return false;
             }
-            const int key = col + 10 * row;
+            const int key = board::cellKey(col, row);
             tile->setAnchorPoint({0.0f, 0.0f});
             tile->setPosition(cellPosition(col, row));
             tile->type = type;
-            tile->status = row < visibleRowNum ? 10 : 0;
-            tile->moveType = 0;
-            tile->delState = 0;
+            tile->status = row < visibleRowNum ? board::kArrived : board::kAtRest;
+            tile->moveType = board::kMoveNone;
+            tile->delState = board::kAlive;
             tile->cellKey = key;
-            tile->checkMark = 0;
-            addChild(tile, type == 0 ? kRingZ : kTileZ);
+            tile->checkMark = board::kUnmarked;
+            addChild(tile, type == board::kRing ? kRingZ : kTileZ);
             tiles[key] = tile;
         }
     }
@@ -233,26 +233,26 @@ int GameLayer::decideType() {
     const std::uint32_t c = engine::Random::next() % static_cast<std::uint32_t>(specialOdds[2]);
     if (a == 0 && specialMade[0] < specialMax[0]) {
         specialMade[0] += 1;
-        return 10;
+        return board::kColourBomb;
     }
     if (b == 0 && specialMade[1] < specialMax[1]) {
         specialMade[1] += 1;
-        return 20;
+        return board::kBomb;
     }
     if (c == 0 && specialMade[2] < specialMax[2]) {
         specialMade[2] += 1;
-        return 30;
+        return board::kLightning;
     }
-    return 0;
+    return board::kNoSpecial;
 }
 
 engine::Ref<TileSprite> GameLayer::makeTileSprite(int type) {
     switch (type) {
-    case 30:
+    case board::kLightning:
         return animatedTile(redLightning ? "lightning_red%d.png" : "lightning%d.png", 0, 1);
-    case 20:
+    case board::kBomb:
         return animatedTile(redBomb ? "bomb_red%d.png" : "bomb%d.png", 0, 3);
-    case 10:
+    case board::kColourBomb:
         return animatedTile("tile0%d_0.png", 1, 7);
     default:
         return TileSprite::createWithSpriteFrameName(frameName("tile0%d_0.png", type));

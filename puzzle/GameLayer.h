@@ -7,6 +7,7 @@
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/BoardCodes.h"
 #include "puzzle/BoardRules.h"
 #include "puzzle/BoardTiles.h"
 #include "puzzle/TileSprite.h"
@@ -48,8 +49,9 @@ public:
     /// The pause panel's resume: the pause button shows again, and with it the round runs on.
     void resumeFromPause() override;
 
-    /// The type of a new tile: 0 (an ordinary colour, drawn by the caller) or a special (10 colour
-    /// bomb, 20 bomb, 30 lightning). Always takes three random draws; counts the specials made.
+    /// The type of a new tile: board::kNoSpecial (an ordinary colour, drawn by the caller) or a
+    /// special (board::kColourBomb, kBomb, kLightning). Always takes three random draws; counts the
+    /// specials made.
     int decideType();
     /// A new tile showing `type` (not placed, fields zero), or null when its frame is missing.
     engine::Ref<TileSprite> makeTileSprite(int type);
@@ -113,10 +115,10 @@ public:
     static constexpr int kTileZ = 10;
     static constexpr int kRingZ = 20;
 
-    static constexpr int colNum = 7;
-    static constexpr int rowNum = 14;
-    static constexpr int visibleRowNum = 7;
-    static constexpr int colorNum = 7;
+    static constexpr int colNum = board::kColumns;
+    static constexpr int rowNum = board::kRows;
+    static constexpr int visibleRowNum = board::kVisibleRows;
+    static constexpr int colorNum = board::kColours;
     static constexpr float tileW = 88.0f;
     static constexpr float tileH = 88.0f;
 

@@ -51,7 +51,7 @@ bool GameLayer::preCheckEraseEach(int colour, int row, int col, int dir) {
     }
     // A vertical step ignores the group check's marks; a horizontal one (or the start) does not.
     const bool vertical = dir == kUp || dir == kDown;
-    if (!vertical && tile->checkMark != 0) {
+    if (!vertical && tile->checkMark != board::kUnmarked) {
         return false;
     }
     // The walk keeps no visited set: it counts steps, so a branch that fails still counts, and
@@ -79,20 +79,20 @@ void GameLayer::checkErase(int colour, int row, int col, int /*dir*/) {
 }
 
 void GameLayer::checkEraseEach(int colour, int row, int col, int /*dir*/) {
-    const int key = col + 10 * row;
+    const int key = board::cellKey(col, row);
     TileSprite* tile = tileAt(col, row);
-    if (!countable(tile, colour) || tile->checkMark != 0) {
+    if (!countable(tile, colour) || tile->checkMark != board::kUnmarked) {
         return;
     }
     checkCount += 1;
     if (checkCount < groupSize) {
         // Not enough yet: the tile waits in checkList until the group is complete.
-        tile->checkMark = 1;
+        tile->checkMark = board::kMarked;
         checkList.push_back(key);
     } else {
         busy = true;
-        tile->delState = 1;
-        tile->status = 0;
+        tile->delState = board::kErasing;
+        tile->status = board::kAtRest;
         addTotalDelNum();
         lastDelKey = key;
         delCount += 1;
@@ -103,8 +103,8 @@ void GameLayer::checkEraseEach(int colour, int row, int col, int /*dir*/) {
                 if (it == tiles.end()) {
                     continue;
                 }
-                it->second->status = 0;
-                it->second->delState = 1;
+                it->second->status = board::kAtRest;
+                it->second->delState = board::kErasing;
                 addTotalDelNum();
                 delCount += 1;
             }

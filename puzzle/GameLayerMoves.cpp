@@ -107,8 +107,8 @@ void GameLayer::refillColumn(int col, int targetRow) {
             continue;
         }
         // After the time is up the board only gets colours.
-        int type = timeUp ? 0 : decideType();
-        if (type == 0) {
+        int type = timeUp ? board::kNoSpecial : decideType();
+        if (type == board::kNoSpecial) {
             type = drawColour();
         }
         engine::Ref<TileSprite> tile = makeTileSprite(type);

@@ -225,7 +225,7 @@ bool GameLayer::boardPass() {
             }
             // Held here: a move can take the tile out of this cell of the map.
             const engine::Ref<TileSprite> tile = found->second;
-            tile->checkMark = 0;
+            tile->checkMark = board::kUnmarked;
             if (tile->status == board::kMoving) {
                 moved = true;
                 moveTile(tile.get(), key);
@@ -266,7 +266,7 @@ void GameLayer::checkPass() {
             if (tile->status == board::kArrived) {
                 tile->status = board::kAtRest;
                 if (board::isColour(tile->type)) {
-                    tile->checkMark = 1;
+                    tile->checkMark = board::kMarked;
                     checkList.assign(1, key);
                     checkCount = 1;
                     checkErase(tile->type, row, col, board::kNoDirection);

@@ -33,7 +33,8 @@ public:
     int delState = 0;
     /// The cell key (column + 10 x row) the tile belongs to, or is moving to.
     int cellKey = 0;
-    /// 1 when the group check has counted this tile in the current frame.
+    /// 1 when the group check has counted this tile in the current frame. (The codes of these
+    /// fields are named in BoardCodes.h.)
     int checkMark = 0;
 
 private:
