@@ -176,6 +176,9 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         driver_ = info.name;
     }
+    // SDL's software renderer scales a copy on every draw, its slowest path, and clips a scaled
+    // copy by sampling it elsewhere: pictures kept at their shown size pay for both.
+    keepShownSize_ = driver_ == "software";
     if (headless_ && driver_ != "software") {
         glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
@@ -183,6 +186,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
 
 SdlRenderer::~SdlRenderer() {
     DriverAllocations paused;
+    forgetShown();
     // Texture handles that outlive us must not touch the destroyed renderer.
     context_->renderer = nullptr;
     SDL_DestroyRenderer(renderer_);
@@ -244,7 +248,17 @@ bool SdlRenderer::ensureFrameTexture() {
     return frame_ != nullptr;
 }
 
+void SdlRenderer::setKeepShownSize(bool keep) {
+    keepShownSize_ = keep && driver_ == "software";
+    if (!keepShownSize_) {
+        forgetShown();
+    }
+    memory_.forget();
+}
+
 void SdlRenderer::targetsReset() {
+    // The copies kept at their shown size are render targets too.
+    forgetShown();
     memory_.forget();
     captureValid_ = false;
 }
@@ -259,6 +273,7 @@ void SdlRenderer::deviceReset() {
         SDL_DestroyTexture(texture);
     }
     context_->textures.clear();
+    forgetShown();
     context_->renderer = nullptr;
     context_ = std::make_shared<Context>();
     context_->renderer = renderer_;
@@ -345,7 +360,10 @@ void SdlRenderer::render(const DrawList& whole) {
                   static_cast<int>(std::lround(vp.size.height))};
     const float top = vp.maxY();
     SDL_Rect part = clip;
-    bool inPart = redrawChanges_ && driver_ != "software" && change.kind != FrameMemory::Change::Kind::Whole &&
+    // SDL's software renderer draws a part exactly only with its scaled copies kept at their
+    // shown size (see keepsPicture).
+    const bool partsExact = driver_ != "software" || keepShownSize_;
+    bool inPart = redrawChanges_ && partsExact && change.kind != FrameMemory::Change::Kind::Whole &&
                   changedPixels(change, vp, s, clip, part);
     if (redrawChanges_ && !headless_ && driver_ != "software") {
         inPart = keepFrameForChanges(inPart) && inPart;
@@ -359,6 +377,7 @@ void SdlRenderer::render(const DrawList& whole) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRect(renderer_, &part);
+        clipNow_ = part;
         ++partial_;
     } else {
         // A frame without bars whose first quad hides the whole design area needs no clearing:
@@ -370,7 +389,9 @@ void SdlRenderer::render(const DrawList& whole) {
             SDL_RenderClear(renderer_);
         }
         SDL_RenderSetClipRect(renderer_, &clip);
+        clipNow_ = clip;
     }
+    designClip_ = clip;
 
     // Design points (y up) to frame pixels (y down); colours and texture coordinates are passed
     // straight from the list's vertices.
@@ -392,6 +413,7 @@ void SdlRenderer::render(const DrawList& whole) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    dropStaleShown();
 
     if (headless_) {
         // Nothing presents a headless frame: SDL keeps its commands queued, and the GL driver its
@@ -414,8 +436,13 @@ bool SdlRenderer::keepsPicture() const {
     // A kept frame texture holds the last picture; a GPU window's back buffer is undefined after
     // each present. SDL's software renderer would keep its window's picture too, but it clips a
     // scaled copy by moving where the copy samples its source, so a part drawn again would come
-    // out a shade off the whole frame's pixels (seen: about 3,000 pixels one level off).
-    return keepFrame_ && driver_ != "software";
+    // out a shade off the whole frame's pixels (seen: about 3,000 pixels one level off), unless
+    // every scaled copy is kept at its shown size and so copied pixel for pixel. Its window
+    // surface keeps the picture between presents too.
+    if (driver_ == "software") {
+        return keepShownSize_;
+    }
+    return keepFrame_;
 }
 
 bool SdlRenderer::keepFrameForChanges(bool small) {
@@ -563,7 +590,9 @@ void SdlRenderer::drawBatch(const DrawList& list, const DrawBatch& batch, bool c
         if (run < i) {
             drawGeometry(texture, list, run, i - run);
         }
-        drawRect(texture, shape);
+        if (!keepShownSize_ || !texture || !shape.upright() || !drawShown(texture, batch.texture, blend, shape)) {
+            drawRect(texture, shape);
+        }
         run = i + 6;
     }
     if (run < end) {
@@ -610,6 +639,119 @@ void SdlRenderer::drawRect(SDL_Texture* texture, const QuadShape& shape) {
     const int flip = (shape.flipX ? SDL_FLIP_HORIZONTAL : 0) | (shape.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, shape.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+std::size_t SdlRenderer::ShownKeyHash::operator()(const ShownKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.picture);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.cx, k.cy, k.cw, k.ch}) {
+        h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+    }
+    return h;
+}
+
+bool SdlRenderer::drawShown(SDL_Texture* texture, const Texture* picture, SDL_BlendMode blend,
+                            const QuadShape& shape) {
+    const SDL_Rect source{shape.sourceX, shape.sourceY, shape.sourceWidth, shape.sourceHeight};
+    // Where SDL's software renderer puts a copy: each number of the rectangle cut to an integer.
+    const SDL_Rect at{static_cast<int>(shape.x), static_cast<int>(shape.y), static_cast<int>(shape.width),
+                      static_cast<int>(shape.height)};
+    if (at.w == source.w && at.h == source.h) {
+        return false; // pixel for pixel already
+    }
+    const SDL_Rect bounds{0, 0, picture->width(), picture->height()};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&source, &bounds, &inside) || !SDL_RectEquals(&inside, &source)) {
+        return false;
+    }
+    // What SDL would leave out, drawing nothing: a copy off the output, of no size, or wholly
+    // outside the pixels drawn now.
+    const SDL_FRect dst{shape.x, shape.y, shape.width, shape.height};
+    const SDL_FRect output{0.0f, 0.0f, static_cast<float>(frameW_), static_cast<float>(frameH_)};
+    SDL_Rect reached{};
+    if (at.w <= 0 || at.h <= 0 || !SDL_HasIntersectionF(&dst, &output) || !SDL_IntersectRect(&at, &clipNow_, &reached)) {
+        return true;
+    }
+    SDL_Texture* copy = shownCopy(texture, picture, source, at);
+    if (!copy) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureColorMod(copy, shape.color.r, shape.color.g, shape.color.b);
+    SDL_SetTextureAlphaMod(copy, shape.color.a);
+    SDL_RenderCopy(renderer_, copy, nullptr, &at);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::shownCopy(SDL_Texture* texture, const Texture* picture, const SDL_Rect& source,
+                                    const SDL_Rect& at) {
+    // SDL scales a copy that reaches past the output whole, into a surface of its own, and cuts
+    // that; one inside the output it scales only the part its clip lets through, sampled from
+    // the source where that part falls. The design area is the clip of a whole frame.
+    SDL_Rect cut{0, 0, at.w, at.h};
+    const bool pastOutput = at.x < 0 || at.y < 0 || at.x + at.w > frameW_ || at.y + at.h > frameH_;
+    if (!pastOutput) {
+        SDL_Rect seen{};
+        SDL_IntersectRect(&at, &designClip_, &seen);
+        cut = {seen.x - at.x, seen.y - at.y, seen.w, seen.h};
+    }
+    const ShownKey key{picture->serial(), source.x, source.y, source.w, source.h, at.w, at.h,
+                       cut.x, cut.y, cut.w, cut.h};
+    auto found = shown_.find(key);
+    if (found != shown_.end()) {
+        found->second.lastUsed = drawn_;
+        return found->second.texture;
+    }
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    if (!copy) {
+        return nullptr;
+    }
+    // Scaled as SDL scales for the frame: the same picture, part, size and clip relative to the
+    // copy's corner, unblended and untinted as SDL's own in-between surface is; the tint and
+    // blending come with the copy to the frame.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    const bool whole = cut.x == 0 && cut.y == 0 && cut.w == at.w && cut.h == at.h;
+    SDL_RenderSetClipRect(renderer_, whole ? nullptr : &cut);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect to{0, 0, at.w, at.h};
+    SDL_RenderCopy(renderer_, texture, &source, &to);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, &clipNow_);
+    shown_.emplace(key, Shown{copy, drawn_});
+    shownPixels_ += static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h);
+    return copy;
+}
+
+void SdlRenderer::dropStaleShown() {
+    // A copy unused for a while was of a passing size (a picture growing into place); past a few
+    // frames' worth of pixels only this frame's are kept.
+    constexpr std::size_t kUnusedFrames = 30;
+    const std::size_t budget = static_cast<std::size_t>(frameW_) * static_cast<std::size_t>(frameH_) * 8u;
+    const bool over = shownPixels_ > budget;
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (drawn_ - it->second.lastUsed > kUnusedFrames || (over && it->second.lastUsed != drawn_)) {
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+            shownPixels_ -= static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+            SDL_DestroyTexture(it->second.texture);
+            it = shown_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::forgetShown() {
+    for (auto& [key, copy] : shown_) {
+        SDL_DestroyTexture(copy.texture);
+    }
+    shown_.clear();
+    shownPixels_ = 0;
 }
 
 bool SdlRenderer::capture() {

@@ -77,6 +77,13 @@ public:
     /// for it while frames change in small parts, and draws straight into the window again
     /// after a run of frames that change all over.
     void setRedrawChanges(bool redraw) { redrawChanges_ = redraw; }
+    /// On SDL's software renderer, keep each picture drawn scaled as a copy already at the size
+    /// it is shown, made once by the very scaling SDL would do for that place and copied pixel
+    /// for pixel from then on (on by default there; the picture is the same either way). Such
+    /// copies clip exactly, which is what lets the software renderer draw a frame in part.
+    void setKeepShownSize(bool keep);
+    /// Pictures kept at their shown size now.
+    std::size_t keptAtShownSize() const { return shown_.size(); }
     /// Frames drawn only in part (`setRedrawChanges`).
     std::size_t framesDrawnInPart() const { return partial_; }
     /// Skip drawing a frame that would show the same picture as the last one drawn.
@@ -159,6 +166,12 @@ private:
     void drawGeometry(SDL_Texture* texture, const DrawList& list, std::uint32_t firstIndex,
                       std::uint32_t count);
     void drawRect(SDL_Texture* texture, const QuadShape& shape);
+    // Draws an upright scaled copy from its copy kept at the shown size; false when it must go
+    // to SDL as it is.
+    bool drawShown(SDL_Texture* texture, const Texture* picture, SDL_BlendMode blend, const QuadShape& shape);
+    SDL_Texture* shownCopy(SDL_Texture* texture, const Texture* picture, const SDL_Rect& source, const SDL_Rect& at);
+    void forgetShown();
+    void dropStaleShown();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -187,6 +200,28 @@ private:
     std::size_t skipped_ = 0;
     bool lastDrawn_ = false;
     std::unordered_map<const Texture*, bool> texelForPixel_;
+    // Scaled copies kept at their shown size: the picture, the part of it shown, the size shown
+    // and the part of that the design area lets through (all of it when it is not cut).
+    struct ShownKey {
+        std::uint64_t picture;
+        int sx, sy, sw, sh;
+        int w, h;
+        int cx, cy, cw, ch;
+        bool operator==(const ShownKey&) const = default;
+    };
+    struct ShownKeyHash {
+        std::size_t operator()(const ShownKey& k) const;
+    };
+    struct Shown {
+        SDL_Texture* texture = nullptr;
+        std::size_t lastUsed = 0;
+    };
+    bool keepShownSize_ = false;
+    std::unordered_map<ShownKey, Shown, ShownKeyHash> shown_;
+    std::size_t shownPixels_ = 0;
+    // What the frame's quads are clipped to now, and the design area's part of the output.
+    SDL_Rect clipNow_{};
+    SDL_Rect designClip_{};
     std::vector<float> positions_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint8_t> captured_;

@@ -37,6 +37,8 @@ struct Visit {
 class PartialRedrawTest : public ScreenFixture {
 protected:
     // Plays `visit` from a fresh start; every frame's hash. `inPart` gets the frames drawn in part.
+    // Drawn whole (`redrawChanges` false), the software renderer also scales every copy as SDL
+    // does, none kept at its shown size: the frames to match are SDL's own.
     std::vector<std::uint64_t> play(const Visit& visit, const char* driver, bool redrawChanges,
                                     std::size_t& inPart) {
         TearDown();
@@ -49,6 +51,7 @@ protected:
             return hashes;
         }
         renderer->setRedrawChanges(redrawChanges);
+        renderer->setKeepShownSize(redrawChanges);
         engine::Director::instance().setRenderer(renderer.get());
         runScene(makeCatalogueScene(visit.scene, visit.args));
         for (int frame = 0; frame < visit.frames; ++frame) {
@@ -78,20 +81,20 @@ TEST_F(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
          }},
         {"the puzzle result counting up", "result", result, 300, {}},
     };
-    // On the GL driver, the one that draws in part (SDL's software renderer always draws whole).
-    const char* driver = "opengl";
+    for (const char* driver : {"opengl", "software"}) {
     for (const Visit& visit : visits) {
         std::size_t wholeInPart = 0;
         std::size_t inPart = 0;
         const std::vector<std::uint64_t> whole = play(visit, driver, false, wholeInPart);
         const std::vector<std::uint64_t> part = play(visit, driver, true, inPart);
-        ASSERT_EQ(whole.size(), part.size()) << visit.name;
+        ASSERT_EQ(whole.size(), part.size()) << visit.name << " on " << driver;
         for (std::size_t f = 0; f < whole.size(); ++f) {
-            ASSERT_EQ(whole[f], part[f]) << visit.name << ": frame " << f;
+            ASSERT_EQ(whole[f], part[f]) << visit.name << " on " << driver << ": frame " << f;
         }
         EXPECT_EQ(wholeInPart, 0u);
         // Most of these frames change only a little: they must really have been drawn in part.
-        EXPECT_GT(inPart, whole.size() / 2) << visit.name;
+        EXPECT_GT(inPart, whole.size() / 2) << visit.name << " on " << driver;
+    }
     }
 }
 

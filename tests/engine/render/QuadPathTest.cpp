@@ -301,5 +301,64 @@ TEST_F(QuadPathTest, CopiesOnSoftwareDrawTheGlPicture) {
     EXPECT_LT(d.share, 0.002) << "largest channel difference " << d.largest;
 }
 
+// Kept at the size it is shown, a scaled copy must still come out as SDL's own scaling of it, to
+// the byte: at an odd scale, moved by fractions of a pixel, reaching past the output's edges and
+// across the bars' edges, blended, added, tinted and faded, drawn anew and from what was kept.
+TEST_F(QuadPathTest, CopiesKeptAtTheirShownSizeDrawSdlsOwnPixels) {
+    // Scale 1.875, with bars of 50 pixels above and below.
+    constexpr float kW = 600.0f;
+    constexpr float kH = 1000.0f;
+    View::shared().setFrameSize({kW, kH});
+    Ref<Texture> picture = testPicture();
+    Ref<Node> root = gameLikeScene(picture);
+    const Vec2 edges[] = {{-5.3f, 240.0f}, {318.6f, 100.0f}, {160.0f, -7.7f}, {160.0f, 482.2f},
+                          {100.25f, 10.5f}, {200.4f, 470.3f}, {3.3f, 3.3f}};
+    for (const Vec2& at : edges) {
+        Ref<Sprite> s = Sprite::createWithTexture(picture.get());
+        s->setPosition(at.x, at.y);
+        s->setScale(1.3f);
+        s->setOpacity(180);
+        root->addChild(s);
+    }
+    DrawList list;
+    root->visit(list, Affine::identity(), 1.0f);
+    const Color4 glow{200, 160, 255, 230};
+    const Vertex added[4] = {corner(40.4f, 380.2f, 0, 1, glow), corner(140.9f, 380.2f, 1, 1, glow),
+                             corner(140.9f, 455.7f, 1, 0, glow), corner(40.4f, 455.7f, 0, 0, glow)};
+    list.addQuad(picture.get(), added, BlendMode::Additive);
+
+    const auto frame = [&](bool keep, std::size_t& kept) {
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless({kW, kH}, "software");
+        std::vector<std::vector<std::uint8_t>> frames;
+        if (!renderer) {
+            return frames;
+        }
+        renderer->setKeepShownSize(keep);
+        for (int i = 0; i < 2; ++i) {
+            renderer->render(list);
+            frames.push_back(renderer->framePixels());
+        }
+        kept = renderer->keptAtShownSize();
+        return frames;
+    };
+    std::size_t keptBySdl = 0;
+    std::size_t kept = 0;
+    const std::vector<std::vector<std::uint8_t>> sdl = frame(false, keptBySdl);
+    const std::vector<std::vector<std::uint8_t>> ours = frame(true, kept);
+    if (sdl.empty() || ours.empty()) {
+        GTEST_SKIP() << "no software renderer here";
+    }
+    EXPECT_EQ(keptBySdl, 0u);
+    EXPECT_GE(kept, 4u);
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+        ASSERT_EQ(sdl[i].size(), ours[i].size());
+        std::size_t off = 0;
+        for (std::size_t b = 0; b < sdl[i].size(); ++b) {
+            off += sdl[i][b] != ours[i][b] ? 1u : 0u;
+        }
+        EXPECT_EQ(off, 0u) << "frame " << i << ": bytes off";
+    }
+}
+
 } // namespace
 } // namespace engine
