@@ -9,7 +9,7 @@ run, and takes the difference, so start-up and shut-down drop out. Needs a displ
 starts Xvfb on a free display number itself.
 
     bench/window_cpu.py [--player build/desktop/coincascade] [--against OTHER_PLAYER] [--frames 600]
-                        [--rounds 3] [-- player options]
+                        [--rounds 3] [--cases gl,software,pure] [-- player options]
 
 With --against, the other player (an older build, say) runs the same cases interleaved with this
 one, and each line gains the ratio of the two (this one over the other); each figure is the
@@ -49,6 +49,7 @@ def main():
     parser.add_argument("--against", help="another player to measure beside this one")
     parser.add_argument("--frames", type=int, default=600, help="frames of the long run (the short one is 60)")
     parser.add_argument("--rounds", type=int, default=1, help="runs per figure (the median is printed)")
+    parser.add_argument("--cases", default="gl,software,pure", help="the renderers to measure, by name")
     parser.add_argument("extra", nargs="*", help="options passed to the player")
     args = parser.parse_args()
 
@@ -82,6 +83,8 @@ def main():
             header += " %12s %8s" % ("other cpu_ms", "ratio")
         print(header)
         for name, settings in cases:
+            if name not in args.cases.split(","):
+                continue
             case_env = dict(env)
             case_env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
             case_env.update(settings)
