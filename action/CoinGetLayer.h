@@ -76,6 +76,8 @@ public:
 
     /// The pause panel's "resume": the pause button shows again and the round runs on.
     void resumeFromPause() override;
+    /// The pause corner's press, while the corner would answer a finger.
+    bool pauseRound() override;
     /// The pause panel's "To_Course_Select": the coins so far go to the purse, and to the stage's
     /// best when they beat it. Banks once, however often it is called.
     void leaveFromPause() override;

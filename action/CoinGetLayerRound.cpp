@@ -126,9 +126,8 @@ bool CoinGetLayer::onTouchBegan(const engine::Touch& touch) {
         } else {
             rightTouch = touch.getId();
         }
-    } else if (at.y > h - 100.0f && at.y < h && at.x > 0.0f && at.x < 100.0f && pauseButton != nullptr &&
-               pauseButton->isVisible()) {
-        openPause();
+    } else if (at.y > h - 100.0f && at.y < h && at.x > 0.0f && at.x < 100.0f) {
+        pauseRound();
     }
     return true;
 }
@@ -181,6 +180,14 @@ void CoinGetLayer::openPause() {
     pauseButton->setVisible(false);
     // Adds the panel at z 2020 with tag 10000 unless one is open already.
     InterstitialLayer::addTo(*this, InterstitialLayer::Pause);
+}
+
+bool CoinGetLayer::pauseRound() {
+    if (pauseButton == nullptr || !pauseButton->isVisible()) {
+        return false;
+    }
+    openPause();
+    return true;
 }
 
 void CoinGetLayer::resumeFromPause() {

@@ -331,7 +331,7 @@ const Option kOptions[] = {
 constexpr std::string_view kKeys =
     "keys (in a window):\n"
     "  mouse, left button    the finger\n"
-    "  Escape, Backspace     the back key\n"
+    "  Escape, Backspace     the back key (closes the host's overlay first; pauses a round)\n"
     "  Left, Right           tilt the phone (-1 g / +1 g on x while held)\n"
     "  Space                 press the action stage's jump zone\n"
     "  P                     press a round's pause corner\n"

@@ -213,6 +213,14 @@ bool DesktopHost::click(engine::Vec2 design) {
     return false;
 }
 
+bool DesktopHost::back() {
+    if (modals_.empty()) {
+        return false;
+    }
+    closeModal(false);
+    return true;
+}
+
 void DesktopHost::openModal(Modal kind) {
     modals_.push_back({kind, 0.0});
 }

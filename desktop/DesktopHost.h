@@ -81,6 +81,10 @@ public:
     void update(double dt);
     /// A click (press) at `design` points. True when an overlay took it; the game must not get it.
     bool click(engine::Vec2 design);
+    /// The back key's press: closes the overlay on top, as a phone's back button closes an ad or
+    /// the leaderboard before the app hears it (a reward video closed so earns nothing). True when
+    /// an overlay took it; the game must not get it.
+    bool back();
 
     /// The banner's height in frame pixels: kBannerShare of the frame height, rounded.
     float bannerHeightPixels() const;

@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneHash.h"
 #include "screens/DefaultLayer.h"
+#include "screens/Screen.h"
 
 #include <SDL_image.h>
 
@@ -643,7 +644,6 @@ bool DesktopPlayer::done() const {
 
 void DesktopPlayer::scriptedInput(int frame) {
     const engine::View& view = engine::View::shared();
-    engine::Events& events = engine::Director::instance().events();
     for (const ScriptedInput& input : options_.inputs) {
         const int k = frame - input.frame;
         switch (input.kind) {
@@ -668,8 +668,8 @@ void DesktopPlayer::scriptedInput(int frame) {
             break;
         case ScriptedInput::Kind::Back:
             if (k == 0) {
-                events.keyPressed(engine::KeyCode::Back);
-                events.keyReleased(engine::KeyCode::Back);
+                backKey(true);
+                backKey(false);
             }
             break;
         case ScriptedInput::Kind::Ad:
@@ -813,7 +813,7 @@ void DesktopPlayer::apply(const PlayerInput& input) {
         releaseAt(view.designToPixel(input.at));
         break;
     case PlayerInput::Kind::Back:
-        loop_->apply({RunLoop::Input::Kind::Back, 0, {}, input.down});
+        backKey(input.down);
         break;
     case PlayerInput::Kind::Jump:
     case PlayerInput::Kind::Pause:
@@ -852,6 +852,25 @@ void DesktopPlayer::pressButton(PlayerButton button, bool down) {
                                                          : engine::Vec2{50.0f, design.height - 50.0f};
     const engine::Vec2 pixels = engine::View::shared().designToPixel(at);
     loop_->apply({down ? RunLoop::Input::Kind::Press : RunLoop::Input::Kind::Release, kButtonTouch, pixels});
+}
+
+// On the desktop the back key closes the host's overlay first, as a phone's back button closes an
+// ad or a system panel before the app hears it; and in a running round it opens the pause panel,
+// as Escape does in a desktop game (a phone's back key does nothing there). Otherwise the game
+// has it.
+void DesktopPlayer::backKey(bool down) {
+    if (down) {
+        engine::Director& director = engine::Director::instance();
+        Screen* screen = director.isTransitioning() ? nullptr : runningScreen();
+        backTaken_ = host_->back() || (screen != nullptr && screen->pauseRound());
+        if (backTaken_) {
+            return;
+        }
+    } else if (backTaken_) {
+        backTaken_ = false;
+        return;
+    }
+    loop_->apply({RunLoop::Input::Kind::Back, 0, {}, down});
 }
 
 void DesktopPlayer::toggleFullscreen() {

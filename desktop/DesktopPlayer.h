@@ -29,7 +29,8 @@ class RunLoop;
 /// executable, the settings store in the desktop's data folder, language, clock and random source,
 /// the desktop host, the view's frame size) and launches the application object. `run()` then
 /// runs the loop; around it the player adds, through the loop's hooks:
-/// - in a window: Escape and Backspace as the back key; the arrow keys tilt the accelerometer's x
+/// - in a window: Escape and Backspace as the back key (which closes a host overlay first, and
+///   in a running round opens its pause panel, before the game hears it); the arrow keys tilt the accelerometer's x
 ///   (-1 g / +1 g while held); Space presses the action stage's jump zone and P a round's pause
 ///   corner (as touch 1); F11 switches fullscreen; game controllers (GamePads) do the same with
 ///   the stick, the d-pad, A, B and Start; minimising or losing focus and coming back are the
@@ -98,6 +99,7 @@ private:
     void moveTo(engine::Vec2 pixels);
     void releaseAt(engine::Vec2 pixels);
     void pressButton(PlayerButton button, bool down);
+    void backKey(bool down);
     void apply(const PlayerInput& input);
     void replayInputs(int step);
     bool setUpStore(const std::string& dataDir);
@@ -140,6 +142,9 @@ private:
     GamePads pads_;
     bool left_ = false;
     bool right_ = false;
+    // The back key's press went to the desktop (an overlay or a round's pause), and so does its
+    // release.
+    bool backTaken_ = false;
     std::uint32_t failedScenesSeen_ = 0;
     bool dataError_ = false; // a screen could not be built from the game data
     struct sigaction previousInt_ {};

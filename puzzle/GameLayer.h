@@ -48,6 +48,8 @@ public:
 
     /// The pause panel's resume: the pause button shows again, and with it the round runs on.
     void resumeFromPause() override;
+    /// The pause corner's press, while the corner would answer a finger.
+    bool pauseRound() override;
 
     /// The type of a new tile: board::kNoSpecial (an ordinary colour, drawn by the caller) or a
     /// special (board::kColourBomb, kBomb, kLightning). Always takes three random draws; counts the

@@ -71,8 +71,8 @@ bool GameLayer::onTouchBegan(const engine::Touch& touch) {
         touchRow = cell.row;
         touchCol = cell.col;
         touchStart = p;
-    } else if (board::inPauseCorner(g, p) && pauseButton->isVisible() && !timeUp) {
-        pressPauseCorner();
+    } else if (board::inPauseCorner(g, p)) {
+        pauseRound();
     }
     return true;
 }
@@ -82,6 +82,14 @@ void GameLayer::pressPauseCorner() {
     // The hidden pause button is what stands the round still; the panel shows it again on resume.
     pauseButton->setVisible(false);
     InterstitialLayer::addTo(*this, InterstitialLayer::Pause);
+}
+
+bool GameLayer::pauseRound() {
+    if (!pauseButton->isVisible() || timeUp) {
+        return false;
+    }
+    pressPauseCorner();
+    return true;
 }
 
 void GameLayer::resumeFromPause() {

@@ -15,6 +15,10 @@ public:
     /// settles what it keeps (the action round banks its coins so far; the puzzle keeps nothing).
     /// Default: nothing.
     virtual void leaveFromPause() {}
+    /// Opens the round's pause panel as its pause corner does, when the corner would answer now
+    /// (the round running, no panel over it). True when the panel opened. Default: false, for a
+    /// screen that is not a round.
+    virtual bool pauseRound() { return false; }
 };
 
 /// Seconds of a change of scene's fade through black: every screen's hand-over to the next one.

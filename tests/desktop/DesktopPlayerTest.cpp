@@ -1,9 +1,12 @@
 #include "desktop/DesktopPlayer.h"
 
 #include "app/bridge/AdControl.h"
+#include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/scene/Scene.h"
+#include "screens/InterstitialLayer.h"
+#include "screens/Screen.h"
 
 #include "tests/desktop/SdlEvents.h"
 
@@ -93,6 +96,29 @@ TEST_F(DesktopPlayerTest, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(heard, (std::vector<std::string>{"back", "back"}));
 }
 
+// A phone's back button closes an ad or the leaderboard before the app hears it: so does the
+// desktop's back key with the host's overlay up; with none up, the game has it again.
+TEST_F(DesktopPlayerTest, TheBackKeyClosesTheHostsOverlayFirst) {
+    const struct {
+        const char* name;
+        void (*open)();
+    } overlays[] = {{"interstitial", [] { AdControl::showInterstitialAd(); }},
+                    {"leaderboard", [] { AppPlatform::showLeaderBoard(); }},
+                    {"reward video", [] { AdControl::showRewardAd(); }}};
+    for (const auto& overlay : overlays) {
+        SCOPED_TRACE(overlay.name);
+        heard.clear();
+        overlay.open();
+        frame({});
+        ASSERT_NE(player_->host().modal(), nullptr);
+        frame({keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
+        EXPECT_EQ(player_->host().modal(), nullptr) << "closed by the back key";
+        EXPECT_TRUE(heard.empty()) << "the game under it heard nothing";
+        frame({keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_ESCAPE)});
+        EXPECT_EQ(heard, (std::vector<std::string>{"back"}));
+    }
+}
+
 TEST_F(DesktopPlayerTest, ArrowKeysTiltWhileHeld) {
     frame({});
     EXPECT_EQ(tiltX, 0.0);
@@ -150,6 +176,48 @@ TEST_F(DesktopPlayerTest, SpaceAndPPressTheJumpZoneAndThePauseCorner) {
     frame({keyEvent(SDL_KEYDOWN, SDLK_p), keyEvent(SDL_KEYUP, SDLK_p)});
     // Design 640 x 1136: the jump zone's right third of the control strip, the pause corner's centre.
     EXPECT_EQ(heard, (std::vector<std::string>{"began 533,100", "ended", "began 50,1086", "ended"}));
+}
+
+// Escape in a running round opens its pause panel, as the pause corner does; the game's own back
+// key (a phone's) still does nothing there.
+TEST(DesktopRound, EscapeInARunningRoundOpensItsPausePanel) {
+    for (const char* scene : {"puzzle", "action"}) {
+        SCOPED_TRACE(scene);
+        const fs::path dir = fs::temp_directory_path() / ("desktop-round-" + std::to_string(::getpid()));
+        PlayerOptions options;
+        options.headless = true;
+        options.size = {640, 1136};
+        options.scene = scene;
+        // The bot answers the how-to-play panel; the round runs once its countdown is over.
+        options.bot = std::string(scene) == "puzzle" ? "greedy" : "runner";
+        options.dataDir = (dir / "data").string();
+        options.seed = 4;
+        options.time = 1700000000;
+        DesktopPlayer player(std::move(options));
+        ASSERT_TRUE(player.start());
+        for (int i = 0; i < 420; ++i) {
+            player.step(1.0f / 60.0f);
+        }
+        auto* round = dynamic_cast<engine::Node*>(runningScreen());
+        ASSERT_NE(round, nullptr);
+        engine::Director::instance().events().keyPressed(engine::KeyCode::Back);
+        engine::Director::instance().events().keyReleased(engine::KeyCode::Back);
+        player.step(1.0f / 60.0f);
+        EXPECT_EQ(round->getChildByTag(InterstitialLayer::kTag), nullptr) << "the phone's back key";
+
+        player.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+        player.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
+        player.step(1.0f / 60.0f);
+        auto* panel = dynamic_cast<InterstitialLayer*>(round->getChildByTag(InterstitialLayer::kTag));
+        ASSERT_NE(panel, nullptr) << "Escape";
+        EXPECT_EQ(panel->getForm(), InterstitialLayer::Pause);
+        // Escape again leaves the panel as it is, as the phone's back key does.
+        player.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+        player.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
+        player.step(1.0f / 60.0f);
+        EXPECT_EQ(round->getChildByTag(InterstitialLayer::kTag), panel);
+        fs::remove_all(dir);
+    }
 }
 
 // Delivers what SDL has queued (the virtual pad's device and button events) as the window loop would.
