@@ -62,4 +62,10 @@ if(GAME_CROSS_EMULATOR)
     if(jdk)
         list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LD_LIBRARY_PATH=${jdk}/lib/server)
     endif()
+    # Under 32-bit qemu, the code Mesa's llvmpipe compiles at run time draws wrong pixels (nine-slice
+    # edges, tints, scaled pictures) where Mesa's softpipe, which compiles nothing, draws what x86-64
+    # and ARM64 draw. The game's own code is the same either way; only the emulated GL changes.
+    if(GAME_CROSS_EMULATOR MATCHES "qemu-arm$")
+        list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GALLIUM_DRIVER=softpipe)
+    endif()
 endif()
