@@ -29,21 +29,7 @@ set(cases
     "return x; // not std::ifstream in(path) here|ok"
 )
 set(failures "")
-set(index 0)
-foreach(case IN LISTS cases)
-    string(REGEX REPLACE "^(.*)\\|(wrong|ok)$" "\\1" code "${case}")
-    string(REGEX REPLACE "^(.*)\\|(wrong|ok)$" "\\2" expected "${case}")
-    set(tree ${WORK}/case${index})
-    math(EXPR index "${index} + 1")
-    file(REMOVE_RECURSE ${tree})
-    file(WRITE ${tree}/engine/render/Some.cpp "#include <string>\n${code};\n")
-    file_opens(${tree} problems)
-    if(expected STREQUAL "wrong" AND NOT problems)
-        list(APPEND failures "not reported: ${code}")
-    elseif(expected STREQUAL "ok" AND problems)
-        list(APPEND failures "reported: ${code}")
-    endif()
-endforeach()
+check_scan_cases(file_opens ${WORK} "${cases}" failures)
 
 # The program: a file opened by path fails the run, named by its line; the reader may.
 set(tree ${WORK}/program)
