@@ -20,6 +20,7 @@
 #include "engine/scene/TileLayer.h"
 #include "engine/scene/TileMap.h"
 #include "screens/Palette.h"
+#include "screens/Screen.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
@@ -179,6 +180,34 @@ bool CoinGetLayer::initWithInt(int stage) {
     return true;
 }
 
+engine::Ref<engine::Scene> CoinGetLayer::relayOut() {
+    const engine::Size now = engine::Director::instance().visibleSize();
+    const float topRise = now.height - visibleSize.height;
+    const float margin = (now.height - 960.0f) * 0.5f;
+    const float rise = margin - marginY;
+    followTop(fromTop_, upToTop_, topRise);
+    for (engine::Node* node : {countdownBand, static_cast<engine::Node*>(howToPlayPanel), changeModeArea}) {
+        if (node != nullptr) {
+            node->setPositionY(node->getPositionY() + rise);
+        }
+    }
+    marginY = margin;
+    topLine += topRise;
+    // The map and the runner stay where they are over the control strip, but for the lift of a
+    // map too short to reach the top, which a start at this height has as much more (or less) of.
+    const bool low = startsLow(stage);
+    const float rows = map->getMapSize().height;
+    const runner::Start before = runner::startOf(low, tileHeight, rows, visibleSize.height);
+    const runner::Start after = runner::startOf(low, tileHeight, rows, now.height);
+    const float lift = after.state.mapY - before.state.mapY;
+    map->setPositionY(map->getPositionY() + lift);
+    runner->setPositionY(runner->getPositionY() + lift);
+    mapBaseY = after.mapBaseY;
+    visibleSize = now;
+    relayPanel(*this);
+    return {};
+}
+
 bool CoinGetLayer::loadMap() {
     std::string fault;
     engine::Ref<engine::TileMap> loaded = loadStageMap(stageMapFile(stage), fault);
@@ -206,6 +235,7 @@ void CoinGetLayer::buildScreen() {
     engine::Ref<engine::ColorLayer> sky =
         engine::ColorLayer::create({119, 218, 255, 255}, w, h - runner::kFloorY);
     sky->setPosition(0.0f, runner::kFloorY);
+    upToTop_[0] = sky.get();
     addChild(sky, 0);
 
     engine::Ref<engine::ColorLayer> overlay =
@@ -213,6 +243,7 @@ void CoinGetLayer::buildScreen() {
     overlay->setPosition(0.0f, runner::kFloorY);
     overlay->setVisible(false);
     redOverlay = overlay.get();
+    upToTop_[1] = redOverlay;
     addChild(overlay, 1);
 
     addChild(engine::ColorLayer::create({0, 0, 0, 255}, w, runner::kFloorY), 20);
@@ -236,6 +267,7 @@ void CoinGetLayer::buildButtons() {
     pauseButton = add(makePicture("pause_btn.png", {0.5f, 0.5f}, {50.0f, h - 50.0f}));
     if (pauseButton != nullptr) {
         pauseButton->setVisible(false);
+        fromTop_.push_back(pauseButton);
     }
     for (auto [button, points] : {std::pair{jumpButton, 80.0f}, std::pair{smallJumpButton, 40.0f}}) {
         if (button != nullptr) {
@@ -249,20 +281,24 @@ void CoinGetLayer::buildButtons() {
 void CoinGetLayer::buildLabels() {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
-    addChild(makeLabel(format("%s %d", LocalizedString("SCENE", "ステージ"), stage), 32.0f, kWhite,
-                       {0.0f, 1.0f}, {120.0f, h - 5.0f}, kOutline),
-             21);
-    addChild(makeLabel(LocalizedString("Time_Left", "残り時間"), 40.0f, kWhite, {1.0f, 1.0f},
-                       {w / 2, h - 60.0f}, kOutline),
-             21);
-    engine::Ref<engine::Label> label = makeLabel(std::to_string(static_cast<int>(std::ceil(timeLeft))), 44.0f,
-                                                 kWhite, {0.0f, 1.0f}, {w / 2 + 20.0f, h - 60.0f}, kOutline);
-    timeLabel = label.get();
-    addChild(label, 21);
-    label = makeLabel(format("%s : %d", LocalizedString("GOT_COIN", "取得コイン数"), 0), 32.0f, kWhite,
-                      {1.0f, 1.0f}, {w - 5.0f, h - 5.0f}, kOutline);
-    coinLabel = label.get();
-    addChild(label, 50);
+    const auto addFromTop = [this](engine::Ref<engine::Label> label, int z) {
+        engine::Label* raw = label.get();
+        fromTop_.push_back(raw);
+        addChild(std::move(label), z);
+        return raw;
+    };
+    addFromTop(makeLabel(format("%s %d", LocalizedString("SCENE", "ステージ"), stage), 32.0f, kWhite,
+                         {0.0f, 1.0f}, {120.0f, h - 5.0f}, kOutline),
+               21);
+    addFromTop(makeLabel(LocalizedString("Time_Left", "残り時間"), 40.0f, kWhite, {1.0f, 1.0f},
+                         {w / 2, h - 60.0f}, kOutline),
+               21);
+    timeLabel = addFromTop(makeLabel(std::to_string(static_cast<int>(std::ceil(timeLeft))), 44.0f, kWhite,
+                                     {0.0f, 1.0f}, {w / 2 + 20.0f, h - 60.0f}, kOutline),
+                           21);
+    coinLabel = addFromTop(makeLabel(format("%s : %d", LocalizedString("GOT_COIN", "取得コイン数"), 0), 32.0f,
+                                     kWhite, {1.0f, 1.0f}, {w - 5.0f, h - 5.0f}, kOutline),
+                           50);
 }
 
 void CoinGetLayer::buildIntro() {

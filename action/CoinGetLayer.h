@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 class ColorLayer;
@@ -78,6 +79,11 @@ public:
     void resumeFromPause() override;
     /// The pause corner's press, while the corner would answer a finger.
     bool pauseRound() override;
+    /// The round re-lays its nodes where a stage opened at the new height has them (the labels
+    /// under the top edge, the sky up to it, the panels in the middle, a short map lifted to
+    /// reach the top) and plays on, the runner and the map where they were; its pause panel is
+    /// made again.
+    engine::Ref<engine::Scene> relayOut() override;
     /// The pause panel's "To_Course_Select": the coins so far go to the purse, and to the stage's
     /// best when they beat it. Banks once, however often it is called.
     void leaveFromPause() override;
@@ -167,4 +173,9 @@ private:
     /// The active jump button: the big one in tilt mode, the small one in button mode.
     engine::Sprite* activeJumpButton() const;
     bool inControlArea(engine::Vec2 at) const;
+
+    // Laid out from the top edge (the labels, the pause button), and what reaches up to it from
+    // the control strip (the sky, the red flash): what a re-layout moves or grows.
+    std::vector<engine::Node*> fromTop_;
+    std::array<engine::Node*, 2> upToTop_{};
 };

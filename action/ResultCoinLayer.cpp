@@ -85,14 +85,23 @@ bool ResultCoinLayer::initWithInt(int stageNumber, int roundCoins) {
     return true;
 }
 
+engine::Ref<engine::Scene> ResultCoinLayer::relayOut() {
+    relayFromTop(*this, visibleSize, sky_, fill_);
+    return {};
+}
+
 void ResultCoinLayer::buildScreen(int oldPurse) {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     const float header = Helper::getHeaderH();
     const engine::Vec2 top{0.5f, 1.0f};
 
-    addChild(menu_parts::rect(palette::kSkyBlue, w, h, {0.0f, 0.0f}), 0);
-    addChild(menu_parts::picture("sky.png", {0.0f, 1.0f}, {0.0f, h}), 1);
+    engine::Ref<engine::ColorLayer> fill = menu_parts::rect(palette::kSkyBlue, w, h, {0.0f, 0.0f});
+    fill_ = fill.get();
+    addChild(fill, 0);
+    engine::Ref<engine::Sprite> sky = menu_parts::picture("sky.png", {0.0f, 1.0f}, {0.0f, h});
+    sky_ = sky.get();
+    addChild(sky, 1);
     addChild(menu_parts::rect(palette::kBrown, w, header, {0.0f, 0.0f}), 1);
     addChild(menu_parts::picture("ground.png", {0.0f, 0.0f}, {0.0f, header - 40.0f}), 2);
 

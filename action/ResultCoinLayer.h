@@ -32,6 +32,9 @@ public:
 
     /// One step of the count-up; stops itself when both counts are done.
     void update(float dt) override;
+    /// Laid out again in place (the round is banked already): the sky and its fill follow the top
+    /// edge; the count-up, a dialog and the panel go on as they were.
+    engine::Ref<engine::Scene> relayOut() override;
 
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchMoved(const engine::Touch& touch);
@@ -64,4 +67,8 @@ public:
 private:
     void buildScreen(int oldPurse);
     void showPlus();
+
+    // Hung from the top edge, and filling up to it: what a re-layout moves and grows.
+    engine::Node* sky_ = nullptr;
+    engine::Node* fill_ = nullptr;
 };

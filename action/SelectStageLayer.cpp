@@ -45,6 +45,18 @@ engine::Ref<engine::Scene> SelectStageLayer::createScene() {
     return scene();
 }
 
+engine::Ref<engine::Scene> SelectStageLayer::relayOut() {
+    engine::Ref<SelectStageLayer> again = create();
+    if (!again) {
+        return {};
+    }
+    again->stage = stage;
+    again->updateStageInfo(stage);
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(again);
+    return withPanelOf(*this, std::move(scene));
+}
+
 engine::Ref<SelectStageLayer> SelectStageLayer::create() {
     engine::Ref<SelectStageLayer> layer = engine::makeRef<SelectStageLayer>();
     if (!layer->init()) {

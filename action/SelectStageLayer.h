@@ -50,6 +50,8 @@ public:
     void checkSleep(float dt);
     /// Shows the resume panel unless it is already up.
     void enterForeground() override;
+    /// Built again showing the same stage, with its open panel.
+    engine::Ref<engine::Scene> relayOut() override;
 
     /// The first-play arrow's bobbing, one step a frame while the arrow is shown.
     void update(float dt) override;

@@ -175,6 +175,24 @@ void AppDelegate::applicationWillEnterForeground() {
     AdControl::getRemoteConfig();
 }
 
+void AppDelegate::applicationDidChangeShape() {
+    Screen* screen = runningScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Shown at once in the old one's place: the player sees the same screen, only laid out anew.
+    if (engine::Ref<engine::Scene> again = screen->relayOut()) {
+        engine::Director::instance().replaceScene(std::move(again));
+        return;
+    }
+    // Laid out again in place: the scene and its screen cover the new area, as made at this shape.
+    const engine::Size visible = engine::View::shared().visibleSize();
+    engine::Director::instance().runningScene()->setContentSize(visible);
+    if (auto* layer = dynamic_cast<engine::Node*>(screen)) {
+        layer->setContentSize(visible);
+    }
+}
+
 AppDelegate::~AppDelegate() {
     engine::AudioEngine::end();
 }

@@ -38,6 +38,11 @@ public:
     /// react and asks the host for the remote configuration.
     void applicationWillEnterForeground();
 
+    /// The view changed shape after launch (the host loop has fitted it to the new frame and chosen
+    /// the design height again): the running screen is laid out again as one opened at this shape
+    /// is, rebuilt in place where it gives itself built again.
+    void applicationDidChangeShape();
+
     /// Shuts the audio engine down.
     ~AppDelegate();
 

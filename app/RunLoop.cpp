@@ -236,6 +236,8 @@ void RunLoop::launch() {
         AppDelegate::nativeInit();
     }
     AppDelegate::instance()->applicationDidFinishLaunching();
+    launched_ = true;
+    reshaped_ = false;
 }
 
 bool RunLoop::done() const {
@@ -307,6 +309,12 @@ void RunLoop::step(float dt) {
     }
     ++steps_;
     engine::Director& director = engine::Director::instance();
+    // A window dragged to a new size reports many sizes in a frame: the screen is laid out once,
+    // for the last.
+    if (reshaped_ && AppDelegate::instance() != nullptr) {
+        reshaped_ = false;
+        AppDelegate::instance()->applicationDidChangeShape();
+    }
     if (director.isAnimating()) {
         sendAcceleration();
         if (hooks_.beforeFrame) {
@@ -551,17 +559,41 @@ void RunLoop::setBackground(bool background) {
 }
 
 void RunLoop::refit() {
-    SDL_Renderer* renderer = window_ != nullptr ? SDL_GetRenderer(window_) : nullptr;
     int w = 0;
     int h = 0;
-    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (window_ != nullptr) {
+        SDL_Renderer* renderer = SDL_GetRenderer(window_);
+        if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
+            return;
+        }
+    } else if (renderer_ != nullptr) {
+        w = static_cast<int>(renderer_->frameSize().width);
+        h = static_cast<int>(renderer_->frameSize().height);
+    }
+    if (w <= 0 || h <= 0) {
         return;
     }
     engine::View& view = engine::View::shared();
-    const auto width = static_cast<float>(w);
-    const auto height = static_cast<float>(h);
-    view.setFrameSize({width, height});
-    view.setDesignResolution(view.designSize().width, AppDelegate::designHeightFor(width, height));
+    const engine::Size frame{static_cast<float>(w), static_cast<float>(h)};
+    const engine::Size before = view.frameSize();
+    view.setFrameSize(frame);
+    view.setDesignResolution(view.designSize().width,
+                             AppDelegate::designHeightFor(frame.width, frame.height));
+    // Any new size may change the layout: the design height, and the bottom blank, which is the
+    // banner's height in pixels taken into points at the new scale.
+    if (launched_ && (frame.width != before.width || frame.height != before.height)) {
+        reshaped_ = true;
+    }
+}
+
+void RunLoop::resizeFrame(int width, int height) {
+    if (window_ != nullptr) {
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    if (renderer_ != nullptr && renderer_->resizeHeadlessFrame(width, height)) {
+        refit();
+    }
 }
 
 void RunLoop::flushStore() {

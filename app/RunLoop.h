@@ -135,8 +135,14 @@ public:
     /// One pass of a window's loop at `now` (seconds on a monotonic clock): the steps due by then
     /// at the frame interval, drawing only the last. Returns the steps run.
     int runDueSteps(double now);
-    /// The view follows the window's drawable size; the design height is chosen again from it.
+    /// The view follows the window's drawable size (headless: the frame's); the design height is
+    /// chosen again from it. After launch, a frame of another size has the running screen laid out
+    /// again for it (`AppDelegate::applicationDidChangeShape`) at the start of the next step, once
+    /// however many resizes came before it.
     void refit();
+    /// The frame becomes `width` x `height` pixels: a window is resized (the view follows when the
+    /// window system reports the new size), a headless frame at once.
+    void resizeFrame(int width, int height);
     /// Ends the loop before its next step.
     void quit() { quit_ = true; }
     bool done() const;
@@ -184,4 +190,7 @@ private:
     engine::FramePacer pacer_{1.0 / 60.0};
     bool pacerStarted_ = false;
     bool quit_ = false;
+    bool launched_ = false;
+    // The frame changed size since the running screen was laid out.
+    bool reshaped_ = false;
 };

@@ -112,6 +112,13 @@ std::pair<int, int> frameSize(std::string_view text) {
             intIn(text.substr(x + 1), 16, kMaxFramePixels, expected)};
 }
 
+ScriptedInput resize(std::string_view text) {
+    auto [size, frame] = atFrame(text, "WxH@FRAME");
+    ScriptedInput input{ScriptedInput::Kind::Resize, frame, {}, {}, {}};
+    input.size = frameSize(size);
+    return input;
+}
+
 std::vector<int> items(std::string_view text) {
     std::vector<int> list;
     if (text.empty()) {
@@ -316,6 +323,9 @@ const Option kOptions[] = {
      "ask the host at frame F, as the game would, for: banner, rectangle,\ninterstitial, video or "
      "leaderboard",
      [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(ad(v)); }},
+    {"--resize", "WxH@F",
+     "make the window (or the headless frame) W x H pixels at frame F, as\ndragging its edge does",
+     [](PlayerOptions& o, std::string_view v) { o.inputs.push_back(resize(v)); }},
     {"--record", "FILE", "write the run's options, seed, clock, starting store and every live\ninput to FILE",
      [](PlayerOptions& o, std::string_view v) { o.record = path(v); }},
     {"--replay", "FILE",
@@ -342,10 +352,10 @@ constexpr std::string_view kKeys =
 // What a recording may carry: only what shapes the game. Everything else (a file or folder to
 // read or write, another recording, help) is the user's own to give, never a recording's.
 constexpr std::string_view kRecordable[] = {
-    "--size",      "--fullscreen", "--lang",   "--scene",     "--mode",     "--items",
-    "--menu-mode", "--score",      "--coins",  "--combo",     "--stage",    "--bot",
-    "--country",   "--platform",   "--remote", "--installed", "--headless", "--frames",
-    "--seed",      "--time",       "--tap",    "--swipe",     "--back",     "--ad",
+    "--size",   "--fullscreen", "--lang",     "--scene",  "--mode", "--items",   "--menu-mode",
+    "--score",  "--coins",      "--combo",    "--stage",  "--bot",  "--country", "--platform",
+    "--remote", "--installed",  "--headless", "--frames", "--seed", "--time",    "--tap",
+    "--swipe",  "--back",       "--ad",       "--resize",
 };
 
 const Option* find(std::string_view name) {

@@ -12,7 +12,7 @@
 
 /// One scripted input of a headless run, in design points, happening at the start of a frame.
 struct ScriptedInput {
-    enum class Kind { Tap, Swipe, Back, Ad };
+    enum class Kind { Tap, Swipe, Back, Ad, Resize };
     Kind kind = Kind::Tap;
     /// Frame number (0 = the first frame run) at which the input starts.
     int frame = 0;
@@ -22,6 +22,8 @@ struct ScriptedInput {
     /// The ad placeholder an Ad input asks the host for, as the game would: "banner", "rectangle",
     /// "interstitial", "video" or "leaderboard".
     std::string ad;
+    /// The frame size in pixels a Resize input gives the window (or the headless frame).
+    std::pair<int, int> size{0, 0};
 };
 
 /// Everything the desktop player's command line can set. Unset optionals mean "the default".

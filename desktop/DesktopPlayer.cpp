@@ -677,6 +677,11 @@ void DesktopPlayer::scriptedInput(int frame) {
                 askForAd(input.ad);
             }
             break;
+        case ScriptedInput::Kind::Resize:
+            if (k == 0) {
+                loop_->resizeFrame(input.size.first, input.size.second);
+            }
+            break;
         }
     }
 }

@@ -50,6 +50,9 @@ public:
     void resumeFromPause() override;
     /// The pause corner's press, while the corner would answer a finger.
     bool pauseRound() override;
+    /// The round re-lays its nodes where a board opened at the new height has them (the board in
+    /// the middle, the scores under the top edge) and plays on; its pause panel is made again.
+    engine::Ref<engine::Scene> relayOut() override;
 
     /// The type of a new tile: board::kNoSpecial (an ordinary colour, drawn by the caller) or a
     /// special (board::kColourBomb, kBomb, kLightning). Always takes three random draws; counts the
@@ -249,4 +252,10 @@ private:
     void dragRing(engine::Vec2 p);
     void swipeFollowed(engine::Vec2 p);
     void pressPauseCorner();
+
+    // Laid out from the top edge (the scores, the mode's name, the pause button), and the two
+    // fills that reach from the bottom edge up to the board: what a re-layout moves or grows
+    // apart from the rest, which moves with the board.
+    std::vector<engine::Node*> fromTop_;
+    std::array<engine::ColorLayer*, 2> underBoard_{};
 };

@@ -2,17 +2,20 @@
 // points; the board's top edge is boardY + 7 rows.
 #include "puzzle/GameLayer.h"
 
+#include "engine/core/Director.h"
 #include "engine/io/DataFaults.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "screens/InterstitialLayer.h"
 #include "screens/Palette.h"
 #include "screens/ScreenNodes.h"
 #include "services/Helper.h"
 #include "services/LocalizedString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -83,8 +86,12 @@ void GameLayer::buildScreen() {
     const float w = visibleSize.width;
     const float boardTop = boardY + visibleRowNum * tileH;
 
-    addChild(makeRect(palette::kSkyBlue, w, w + boardY + tileH, {0.0f, 0.0f}), 0);
-    addChild(makeRect(palette::kBrown, w, bottomMargin + 20.0f, {0.0f, 0.0f}), 20);
+    engine::Ref<engine::ColorLayer> fill = makeRect(palette::kSkyBlue, w, w + boardY + tileH, {0.0f, 0.0f});
+    underBoard_[0] = fill.get();
+    addChild(fill, 0);
+    fill = makeRect(palette::kBrown, w, bottomMargin + 20.0f, {0.0f, 0.0f});
+    underBoard_[1] = fill.get();
+    addChild(fill, 20);
 
     const struct {
         const char* picture;
@@ -104,6 +111,7 @@ void GameLayer::buildScreen() {
     pause->setPosition(50.0f, visibleSize.height - 50.0f);
     pause->setVisible(false);
     pauseButton = pause.get();
+    fromTop_.push_back(pauseButton);
     addChild(pause, 50);
 
     buildLabels();
@@ -120,7 +128,10 @@ void GameLayer::buildLabels() {
     const float h = visibleSize.height;
     const float boardTop = boardY + visibleRowNum * tileH;
 
-    addChild(makeLabel(Helper::getModeName(mode), 32.0f, kBlack, {0.0f, 1.0f}, {10.0f, h - 94.0f}), 50);
+    engine::Ref<engine::Label> modeName =
+        makeLabel(Helper::getModeName(mode), 32.0f, kBlack, {0.0f, 1.0f}, {10.0f, h - 94.0f});
+    fromTop_.push_back(modeName.get());
+    addChild(modeName, 50);
 
     scoreCaption = std::string(LocalizedString("SCORE", "スコア")) + ": ";
     coinCaption = std::string(LocalizedString("COINS", "取得コイン数")) + multiplierText + ": ";
@@ -128,14 +139,17 @@ void GameLayer::buildLabels() {
     engine::Ref<engine::Label> label =
         makeLabel(scoreCaption + "0", 40.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 10.0f});
     scoreLabel = label.get();
+    fromTop_.push_back(label.get());
     addChild(label, 50);
 
     label = makeLabel(coinCaption + "0", 26.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 70.0f});
     coinLabel = label.get();
+    fromTop_.push_back(label.get());
     addChild(label, 50);
 
     label = makeLabel(maxComboCaption + "0", 26.0f, kBlack, {1.0f, 1.0f}, {w - 20.0f, h - 110.0f});
     maxComboLabel = label.get();
+    fromTop_.push_back(label.get());
     addChild(label, 50);
 
     addChild(makeLabel("Time", 30.0f, kBlack, {0.5f, 1.0f}, {346.0f, boardTop + 84.0f}), 50);
@@ -294,4 +308,32 @@ void GameLayer::buildResultButton() {
                                {size.width / 2.0f, size.height / 2.0f}));
     resultButton = holder.get();
     addChild(holder, 50);
+}
+
+engine::Ref<engine::Scene> GameLayer::relayOut() {
+    const engine::Size now = engine::Director::instance().visibleSize();
+    const float margin = (now.height - 960.0f) * 0.5f;
+    const float rise = margin - bottomMargin;
+    const float topRise = now.height - visibleSize.height;
+    // Moving tiles step from where they are towards cells of the board, and the result button
+    // rises towards the bottom margin, frame by frame: moved with the board, they go on as they
+    // would have at this height.
+    for (const engine::Ref<engine::Node>& child : children()) {
+        engine::Node* node = child.get();
+        const bool top = std::find(fromTop_.begin(), fromTop_.end(), node) != fromTop_.end();
+        const bool under = std::find(underBoard_.begin(), underBoard_.end(), node) != underBoard_.end();
+        if (under) {
+            const engine::Size size = node->getContentSize();
+            node->setContentSize({size.width, size.height + rise});
+        } else if (node->getTag() != InterstitialLayer::kTag) {
+            node->setPositionY(node->getPositionY() + (top ? topRise : rise));
+        }
+    }
+    visibleSize = now;
+    bottomMargin = margin;
+    boardY += rise;
+    runnerHome.y += rise;
+    touchStart.y += rise;
+    relayPanel(*this);
+    return {};
 }

@@ -155,6 +155,11 @@ bool ResultLayer::initWithInt(int mode, int score, int coins, int maxCombo) {
     return true;
 }
 
+engine::Ref<engine::Scene> ResultLayer::relayOut() {
+    relayFromTop(*this, visibleSize, sky_, fill_);
+    return {};
+}
+
 bool ResultLayer::buildScreen(int levelBefore) {
     const float w = visibleSize.width;
     const float h = visibleSize.height;
@@ -169,8 +174,11 @@ bool ResultLayer::buildScreen(int levelBefore) {
     }
     sky->setAnchorPoint({0.0f, 1.0f});
     sky->setPosition(0.0f, h);
+    sky_ = sky.get();
     addChild(sky, 1);
-    addChild(screenRect(palette::kSkyBlue, w, h, {0.0f, 0.0f}, {0.0f, 0.0f}), 0);
+    engine::Ref<engine::ColorLayer> fill = screenRect(palette::kSkyBlue, w, h, {0.0f, 0.0f}, {0.0f, 0.0f});
+    fill_ = fill.get();
+    addChild(fill, 0);
     ground->setAnchorPoint({0.0f, 0.0f});
     ground->setPosition(0.0f, kBarHeight - 40.0f);
     addChild(ground, 2);

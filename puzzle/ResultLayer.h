@@ -41,6 +41,9 @@ public:
     bool initWithInt(int mode, int score, int coins, int maxCombo);
     /// One step of the count-up (see the class comment).
     void update(float dt) override;
+    /// Laid out again in place (the round is banked already): the sky and its fill follow the top
+    /// edge; the count-up, a dialog and the panel go on as they were.
+    engine::Ref<engine::Scene> relayOut() override;
 
     /// The experience step: the saving form (`save`, once at creation) adds `gain` to the stored
     /// experience with its level-ups and unlock announcement; the display form moves the bar by
@@ -119,4 +122,7 @@ private:
 
     engine::Ref<engine::TouchListener> touchListener_;
     engine::Ref<engine::KeyListener> keyListener_;
+    // Hung from the top edge, and filling up to it: what a re-layout moves and grows.
+    engine::Node* sky_ = nullptr;
+    engine::Node* fill_ = nullptr;
 };

@@ -393,13 +393,7 @@ void SelectItemLayer::select_item(int index) {
     }
     const auto i = static_cast<std::size_t>(index);
     const ItemInfo info = Helper::getItemInfo(index);
-    // The frame is as tall as a row of the grid and rings the item with its price under it: centred
-    // on the item alone it would cut through the price above it and the item's own.
-    constexpr float kFocusDrop = 15.0f;
-    focusFrame->setPosition(itemButtons[i]->getPosition() - engine::Vec2{0.0f, kFocusDrop});
-    focusFrame->setVisible(true);
-    descriptionLabel->setString(info.description);
-    // REVERT placeDescription();
+    focusOn(index);
 
     if (isSelected(index)) {
         Helper::playSelect();
@@ -422,6 +416,42 @@ void SelectItemLayer::select_item(int index) {
             format("%s%d%s", LocalizedString("To_Unlock_1", "ロック解除条件1"), locks[i]->getTag(),
                    LocalizedString("To_Unlock_2", "ロック解除条件2"));
         openDialog(LocalizedString("Locked", "ロックされています"), text.c_str());
+    }
+}
+
+void SelectItemLayer::focusOn(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    // The frame is as tall as a row of the grid and rings the item with its price under it: centred
+    // on the item alone it would cut through the price above it and the item's own.
+    constexpr float kFocusDrop = 15.0f;
+    focusFrame->setPosition(itemButtons[i]->getPosition() - engine::Vec2{0.0f, kFocusDrop});
+    focusFrame->setVisible(true);
+    descriptionLabel->setString(Helper::getItemInfo(index).description);
+    // REVERT placeDescription();
+    focused_ = index;
+}
+
+engine::Ref<engine::Scene> SelectItemLayer::relayOut() {
+    engine::Ref<SelectItemLayer> again = create();
+    if (!again) {
+        return {};
+    }
+    again->keepChoicesOf(*this);
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(again);
+    return withPanelOf(*this, std::move(scene));
+}
+
+void SelectItemLayer::keepChoicesOf(const SelectItemLayer& old) {
+    for (int index : old.selectedItems()) {
+        const auto i = static_cast<std::size_t>(index);
+        selectedMarks[i]->setVisible(true);
+        itemButtons[i]->setVisible(false);
+        shownCoins -= Helper::getItemInfo(index).price;
+    }
+    showCoins();
+    if (old.focused_ >= 0 && old.focused_ < itemCount) {
+        focusOn(old.focused_);
     }
 }
 

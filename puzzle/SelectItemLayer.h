@@ -53,6 +53,9 @@ public:
     void checkSleep(float dt);
     /// The resume panel (form 0), unless a panel is up already.
     void enterForeground() override;
+    /// Built again with the same items chosen and in focus, and its open panel (an open dialog
+    /// closes unanswered).
+    engine::Ref<engine::Scene> relayOut() override;
 
     void addModal() { modals.addModal(); }
     void checkModal(float dt) { modals.checkModal(dt); }
@@ -92,6 +95,10 @@ public:
 
 private:
     void placeDescription();
+    // The focus frame and the description on item `index`.
+    void focusOn(int index);
+    // What the player chose on `old`, shown here as `old` shows it (no sounds, no dialogs).
+    void keepChoicesOf(const SelectItemLayer& old);
     bool buildHeader(float w, float h, float hh);
     bool buildItems(float w, float h, float hh, float bottomMargin);
     bool buildModes(float w, float db);
@@ -102,4 +109,6 @@ private:
 
     engine::Ref<engine::TouchListener> touchListener_;
     engine::Ref<engine::KeyListener> keyListener_;
+    // The item in focus, or -1.
+    int focused_ = -1;
 };

@@ -76,18 +76,29 @@ bool DefaultLayer::init() {
     if (!picture) {
         return false;
     }
-    // Scaled up so that the picture also covers the letterbox's side bars.
-    const engine::Size visible = engine::Director::instance().visibleSize();
-    const double frameWidth = engine::View::shared().frameSize().width;
-    const double bars = 2.0 * static_cast<double>(Helper::getRightLeftBlackWidth());
-    picture->setPosition(visible.width / 2.0f, visible.height / 2.0f);
-    picture->setScale(static_cast<float>(frameWidth / (frameWidth - bars)));
+    picture_ = picture.get();
+    placePicture();
     addChild(picture, 1);
 
     // The first frame only shows the picture: the steps start with the next one, so the screen is
     // on view before the work of the first steps (and of the hand-over) is done.
     scheduleOnce([this](float) { schedule(&DefaultLayer::goGame); }, 0.0f, "startSteps");
     return true;
+}
+
+// Scaled up so that the picture also covers the letterbox's side bars.
+void DefaultLayer::placePicture() {
+    const engine::Size visible = engine::Director::instance().visibleSize();
+    const double frameWidth = engine::View::shared().frameSize().width;
+    const double bars = 2.0 * static_cast<double>(Helper::getRightLeftBlackWidth());
+    picture_->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    picture_->setScale(static_cast<float>(frameWidth / (frameWidth - bars)));
+}
+
+engine::Ref<engine::Scene> DefaultLayer::relayOut() {
+    placePicture();
+    relayPanel(*this);
+    return {};
 }
 
 void DefaultLayer::goGame(float) {

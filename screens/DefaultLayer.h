@@ -57,6 +57,10 @@ public:
     void modal_disappear(float dt) { modal_.modal_disappear(dt); }
     void checkModal(float dt) { modal_.checkModal(dt); }
 
+    /// Laid out again in place: the picture in the middle of the new area, covering its bars, and
+    /// the open dialog over it; the steps go on where they were.
+    engine::Ref<engine::Scene> relayOut() override;
+
     /// The dialog on screen (growing, open or shrinking), or null. Borrowed.
     ModalLayer* dialog() const { return modal_.modal(); }
 
@@ -73,6 +77,8 @@ private:
     void onChoice(int kind, int button);
     void versionCheck();
     void handOver();
+    void placePicture();
 
     ModalOwner modal_{*this};
+    engine::Sprite* picture_ = nullptr;
 };

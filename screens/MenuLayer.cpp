@@ -100,6 +100,13 @@ bool MenuLayer::initWithInt(int mode, float scrollOffset, float returnScroll, in
     return true;
 }
 
+engine::Ref<engine::Scene> MenuLayer::relayOut() {
+    const float scrolled = scrollLayer != nullptr
+                               ? std::max(0.0f, scrollLayer->getPositionY() - scrollLayer->restingPosition)
+                               : 0.0f;
+    return withPanelOf(*this, sceneWithInt(menuMode, scrolled, returnScrollOffset, parentMode, carriedValue));
+}
+
 void MenuLayer::update(float dt) {
     // While the resume panel is up, choices, dialog buttons and prompts wait and nothing counts as
     // idle time.

@@ -36,6 +36,9 @@ public:
 
     /// The app came back from the background (or a minute passed idle): shows the resume panel.
     void enterForeground() override;
+    /// Built again in its mode, its list scrolled as far from its top as it was, with its open
+    /// panel (an open dialog closes unanswered).
+    engine::Ref<engine::Scene> relayOut() override;
     /// The Back button and the back key.
     void backCallback(engine::Node* sender);
     /// The footer buttons of the main menu: tag 0 settings, 1 share, 2 leaderboard.

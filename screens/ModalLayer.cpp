@@ -25,6 +25,13 @@ engine::Ref<ModalLayer> ModalLayer::create(int kind, const char* title, const ch
     return dialog;
 }
 
+void ModalLayer::relayOut() {
+    const engine::Size visible = engine::Director::instance().visibleSize();
+    const engine::Vec2 origin = engine::Director::instance().visibleOrigin();
+    dim_->setContentSize(visible);
+    panel_->setPosition(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
+}
+
 double ModalLayer::buttonX(int index, int count) {
     return (2.0 * index + 1.0) / (2.0 * count) * static_cast<double>(kPanelWidth);
 }
@@ -41,10 +48,7 @@ bool ModalLayer::initWithArgs(int kind, const char* title, const char* text,
     listener_->onTouchBegan = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
     engine::Director::instance().events().addListener(listener_, this);
 
-    const engine::Size visible = engine::Director::instance().visibleSize();
-    const engine::Vec2 origin = engine::Director::instance().visibleOrigin();
-    engine::Ref<engine::ColorLayer> dim =
-        engine::ColorLayer::create({0, 0, 0, kDimAlpha}, visible.width, visible.height);
+    engine::Ref<engine::ColorLayer> dim = engine::ColorLayer::create({0, 0, 0, kDimAlpha}, 0.0f, 0.0f);
     dim->setAnchorPoint({0.0f, 0.0f});
     dim->setPosition(0.0f, 0.0f);
     dim_ = dim.get();
@@ -55,9 +59,9 @@ bool ModalLayer::initWithArgs(int kind, const char* title, const char* text,
         return false;
     }
     panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setPosition(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
     panel_ = panel.get();
     addChild(panel, 1);
+    relayOut();
 
     const char* font = Helper::getFontToUse();
     engine::Ref<engine::Label> titleLabel = engine::Label::createWithSystemFont(

@@ -55,6 +55,10 @@ public:
     /// The i-th button, or null. Borrowed.
     engine::ImageButton* button(int index) const;
 
+    /// Lays the dialog out again for the view's present size (its screen was laid out again with
+    /// the dialog open): the dim over the whole area, the panel in its middle.
+    void relayOut();
+
     /// Where the i-th of `count` buttons sits on the panel: x = (2i + 1) / (2 count) x 512, y = 50.
     static double buttonX(int index, int count);
 

@@ -32,6 +32,8 @@ public:
     /// The text `share_pushed` hands to the host: the invitation, the address and, on Android, the
     /// hashtag, each followed by one blank.
     static std::string shareText();
+    /// Built again with the same argument.
+    engine::Ref<engine::Scene> relayOut() override { return sceneWithFloat(value); }
 
     /// The factory's argument, kept and not used (the menu passes 0).
     float value = 0.0f;

@@ -69,6 +69,17 @@ bool TitleLayer::init() {
     return true;
 }
 
+engine::Ref<engine::Scene> TitleLayer::relayOut() {
+    engine::Ref<TitleLayer> again = engine::makeRef<TitleLayer>();
+    again->tileColours_ = tileColours_;
+    if (!again->init()) {
+        return {};
+    }
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(again);
+    return withPanelOf(*this, std::move(scene));
+}
+
 engine::Ref<engine::Sprite> TitleLayer::makeTileSprite(int colour) {
     char name[32];
     std::snprintf(name, sizeof name, "tile0%d.png", colour);

@@ -10,6 +10,8 @@
 #include "screens/ModalOwner.h"
 #include "screens/Screen.h"
 
+#include <vector>
+
 namespace engine {
 class ImageButton;
 class Node;
@@ -52,6 +54,8 @@ public:
     void checkSleepAndNewApp(float dt);
     /// Shows the resume panel unless a panel is open.
     void enterForeground() override;
+    /// Built again (with its open panel); the new-app notice shows again while it is unanswered.
+    engine::Ref<engine::Scene> relayOut() override;
 
     /// The dialog pattern (see `ModalOwner`).
     void addModal() { modal_.addModal(); }
@@ -94,4 +98,7 @@ private:
     engine::Node* buttonMenu_ = nullptr;
     engine::Ref<engine::TouchListener> touchListener_;
     engine::Ref<engine::KeyListener> keyListener_;
+    // The stacked tiles' colours in the order they are laid: drawn at random when the screen is
+    // opened, kept when it is laid out again.
+    std::vector<int> tileColours_;
 };

@@ -87,9 +87,14 @@ bool TitleLayer::buildScene(float w, float h, float b) {
     runner->setPosition(60.0f, top1 + 50.0f);
     addChild(runner, 1);
 
-    // The stacked tiles, drawn anew each time the screen is made.
-    const auto addTile = [this](Vec2 position) {
-        engine::Ref<engine::Sprite> tile = makeTileSprite(randomColour());
+    // The stacked tiles, drawn anew each time the screen is opened; a screen laid out again has
+    // its colours already.
+    std::size_t laid = 0;
+    const auto addTile = [this, &laid](Vec2 position) {
+        if (laid == tileColours_.size()) {
+            tileColours_.push_back(randomColour());
+        }
+        engine::Ref<engine::Sprite> tile = makeTileSprite(tileColours_[laid++]);
         if (!tile) {
             return false;
         }

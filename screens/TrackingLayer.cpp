@@ -64,6 +64,20 @@ engine::Ref<TrackingLayer> TrackingLayer::createWithInt(int origin) {
     return layer->initWithInt(origin) ? layer : nullptr;
 }
 
+engine::Ref<engine::Scene> TrackingLayer::relayOut() {
+    if (handled) {
+        return {};
+    }
+    engine::Ref<TrackingLayer> layer = engine::makeRef<TrackingLayer>();
+    layer->buttonCount_ = buttonCount_;
+    if (!layer->initWithInt(origin)) {
+        return {};
+    }
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
 bool TrackingLayer::initWithInt(int from) {
     setName("TrackingLayer");
     origin = from;
@@ -101,7 +115,9 @@ bool TrackingLayer::initWithInt(int from) {
 
     // The first request from the startup offers no "dont_show_again"; later ones do.
     int count = 2;
-    if (origin == kFromStartup) {
+    if (buttonCount_ > 0) {
+        count = buttonCount_; // laid out again: the buttons it showed, the first request's two too
+    } else if (origin == kFromStartup) {
         if (Helper::isFirstTracking()) {
             Helper::setFirstTracking(false);
         } else {
@@ -111,6 +127,7 @@ bool TrackingLayer::initWithInt(int from) {
     if (!buildButtons(w, buttonsTop, count)) {
         return false;
     }
+    buttonCount_ = count;
 
     menu_ads::showFooterOnly();
     return true;

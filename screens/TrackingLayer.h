@@ -38,6 +38,8 @@ public:
 
     /// The button tagged `tag`, or null. Borrowed.
     engine::ImageButton* button(int tag) const;
+    /// Built again with the same origin and buttons, until a button has been pressed.
+    engine::Ref<engine::Scene> relayOut() override;
 
     /// -1 when opened by the startup screen, otherwise the value given (1 from the menu).
     int origin = kFromMenu;
@@ -50,4 +52,6 @@ private:
     bool buildButtons(float w, float top, int count);
 
     engine::Node* menu_ = nullptr;
+    // How many buttons it shows (0 until built): the first request from the startup offers two.
+    int buttonCount_ = 0;
 };

@@ -256,6 +256,17 @@ void SdlRenderer::setKeepShownSize(bool keep) {
     memory_.forget();
 }
 
+bool SdlRenderer::resizeHeadlessFrame(int width, int height) {
+    if (!headless_) {
+        return false;
+    }
+    // The hidden window's size is the renderer's output size, which SDL reports as the render
+    // target's while one is set; the kept frame is made again at the new size.
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ensureFrameTexture();
+}
+
 void SdlRenderer::targetsReset() {
     // The copies kept at their shown size are render targets too.
     forgetShown();

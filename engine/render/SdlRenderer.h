@@ -109,6 +109,10 @@ public:
 
     /// The output size in pixels.
     Size frameSize() const { return {static_cast<float>(frameW_), static_cast<float>(frameH_)}; }
+    /// A headless renderer's frame becomes `width` x `height` pixels (at least 1 x 1) from the next
+    /// frame on; false for a window's renderer (the window's own size is its frame) or when the
+    /// new frame cannot be made.
+    bool resizeHeadlessFrame(int width, int height);
     /// The SDL render driver in use ("opengl", "opengles2", "software", ...).
     const std::string& driverName() const { return driver_; }
     bool isHeadless() const { return headless_; }

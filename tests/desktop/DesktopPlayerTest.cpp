@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "screens/InterstitialLayer.h"
 #include "screens/Screen.h"
+#include "screens/TitleLayer.h"
 
 #include "tests/desktop/SdlEvents.h"
 
@@ -282,12 +283,13 @@ TEST_F(DesktopPlayerTest, AGameControllerPlugsInPressesTiltsAndUnplugs) {
 }
 
 // A real window (of SDL's offscreen driver): resizing it fits the view again and chooses the design
-// height as the launch does; F11 fills the screen and comes back.
-TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
+// height as the launch does; F11 fills the screen and comes back. Each time the screen on view is
+// laid out again for the new shape, as one opened at it is: its scene covers the design area.
+TEST(DesktopWindow, ResizeAndFullscreenRefitTheViewAndTheScreen) {
     const fs::path dir = fs::temp_directory_path() / ("desktop-window-" + std::to_string(::getpid()));
     PlayerOptions options;
     options.size = {640, 960};
-    options.scene = "sample";
+    options.scene = "title";
     options.dataDir = (dir / "data").string();
     DesktopPlayer player(std::move(options));
     ASSERT_TRUE(player.start());
@@ -309,6 +311,12 @@ TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
         }
         player.step(1.0f / 60.0f);
     };
+    auto laidOutForTheView = [&](const std::string& when) {
+        engine::Scene* scene = engine::Director::instance().runningScene();
+        ASSERT_NE(scene, nullptr) << when;
+        EXPECT_EQ(scene->getContentSize().height, view.designSize().height) << when;
+        EXPECT_NE(dynamic_cast<TitleLayer*>(runningScreen()), nullptr) << when << ": still the title";
+    };
     struct Size {
         int w, h;
         float designHeight;
@@ -319,6 +327,7 @@ TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
         EXPECT_EQ(view.frameSize().width, static_cast<float>(size.w));
         EXPECT_EQ(view.frameSize().height, static_cast<float>(size.h));
         EXPECT_EQ(view.designSize().height, size.designHeight) << size.w << "x" << size.h;
+        laidOutForTheView(std::to_string(size.w) + "x" + std::to_string(size.h));
     }
 
     const SDL_Event f11 = keyEvent(SDL_KEYDOWN, SDLK_F11);
@@ -328,9 +337,11 @@ TEST(DesktopWindow, ResizeAndFullscreenRefitTheView) {
     SDL_GetRendererOutputSize(SDL_GetRenderer(player.window()), &w, &h);
     EXPECT_EQ(view.frameSize().width, static_cast<float>(w));
     EXPECT_EQ(view.frameSize().height, static_cast<float>(h));
+    laidOutForTheView("fullscreen");
     player.handle(f11);
     deliver();
     EXPECT_EQ(SDL_GetWindowFlags(player.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    laidOutForTheView("back from fullscreen");
     fs::remove_all(dir);
 }
 
