@@ -32,6 +32,14 @@ float penetration(float edge, float tile, bool forward) {
     return tile * (std::floor(edge / tile) + 1.0f) - edge;
 }
 
+// Kept beside the pickup, which tests six points a frame.
+inline bool cellUnder(const engine::TileLayer& coins, float tileWidth, float tileHeight, double px, double py,
+                      CoinCell& cell) {
+    cell.column = static_cast<int>(std::floor(px / static_cast<double>(tileWidth)));
+    cell.row = coins.rows() - 1 - static_cast<int>(std::floor(py / static_cast<double>(tileHeight)));
+    return cell.column >= 0 && cell.row >= 0 && cell.column < coins.columns() && cell.row < coins.rows();
+}
+
 } // namespace
 
 Course courseOn(const StageGrid& grid, float width, float height) {
@@ -250,9 +258,7 @@ Outcome step(const Course& course, State& state, const Input& input, float dt) {
 
 bool coinCellAt(const engine::TileLayer& coins, float tileWidth, float tileHeight, double px, double py,
                 CoinCell& cell) {
-    cell.column = static_cast<int>(std::floor(px / static_cast<double>(tileWidth)));
-    cell.row = coins.rows() - 1 - static_cast<int>(std::floor(py / static_cast<double>(tileHeight)));
-    return cell.column >= 0 && cell.row >= 0 && cell.column < coins.columns() && cell.row < coins.rows();
+    return cellUnder(coins, tileWidth, tileHeight, px, py, cell);
 }
 
 int pickupCells(const engine::TileLayer& coins, const Course& course, const State& state,
@@ -266,7 +272,7 @@ int pickupCells(const engine::TileLayer& coins, const Course& course, const Stat
             const double px = relX + 0.5 * static_cast<double>(course.boxWidth) * i;
             const double py = relY + 0.5 * static_cast<double>(course.boxHeight) * j;
             CoinCell& cell = cells[static_cast<std::size_t>(count)];
-            if (coinCellAt(coins, course.grid.tileWidth, course.grid.tileHeight, px, py, cell)) {
+            if (cellUnder(coins, course.grid.tileWidth, course.grid.tileHeight, px, py, cell)) {
                 ++count;
             }
         }

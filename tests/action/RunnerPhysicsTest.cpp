@@ -119,7 +119,11 @@ class RunnerStepTest : public ActionFixture {};
 // The level checker steps the rules with no screen: from the stage's start, under the same inputs,
 // it must go exactly where the stage's own movement step takes the runner.
 TEST_F(RunnerStepTest, TheProbeWithoutAScreenFollowsTheStageBitForBit) {
-    for (int stage : {1, 3, 7}) {
+    // Two stages that start high and low, and a map too short for the screen, lifted at the start.
+    std::vector<std::string> shortMap(12, std::string(60, '.'));
+    shortMap[10] = shortMap[11] = std::string(60, '#');
+    writeStage(902, shortMap);
+    for (int stage : {1, 3, 902}) {
         SCOPED_TRACE(stage);
         CoinGetLayer* layer = makeRunningStage(stage);
         ASSERT_NE(layer, nullptr);
