@@ -775,6 +775,16 @@ bool DesktopPlayer::takeEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             loop_->input({RunLoop::Input::Kind::Background, 0, {}, false});
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The screen on view is laid out again for the new size: a replay resizes at the same
+            // step (the loop has the event to refit the view).
+            if (live && recording_) {
+                PlayerInput resized{PlayerInput::Kind::Resize};
+                resized.width = event.window.data1;
+                resized.height = event.window.data2;
+                recorder_.add(loop_->steps(), resized);
+            }
+            break;
         default:
             break;
         }
@@ -833,6 +843,9 @@ void DesktopPlayer::apply(const PlayerInput& input) {
         break;
     case PlayerInput::Kind::Wheel:
         engine::Director::instance().events().scroll(view.designToPixel(input.at), input.notches);
+        break;
+    case PlayerInput::Kind::Resize:
+        loop_->resizeFrame(input.width, input.height);
         break;
     }
 }

@@ -36,6 +36,7 @@ constexpr KindName kKinds[] = {
     {PlayerInput::Kind::Background, "background"},
     {PlayerInput::Kind::Tilt, "tilt"},
     {PlayerInput::Kind::Wheel, "wheel"},
+    {PlayerInput::Kind::Resize, "resize"},
 };
 
 // An argument on one line: backslash and newline escaped.
@@ -134,6 +135,9 @@ std::string inputLine(int step, const PlayerInput& input) {
         break;
     case PlayerInput::Kind::Wheel:
         line += ' ' + number(input.at.x) + ' ' + number(input.at.y) + ' ' + number(input.notches);
+        break;
+    case PlayerInput::Kind::Resize:
+        line += ' ' + std::to_string(input.width) + ' ' + std::to_string(input.height);
         break;
     default:
         line += input.down ? " 1" : " 0";
@@ -270,6 +274,10 @@ std::optional<Recording> Recording::parse(std::string_view text, const std::stri
                 ok = read(words, input.tilt);
             } else if (ok && input.kind == PlayerInput::Kind::Wheel) {
                 ok = read(words, input.at.x) && read(words, input.at.y) && read(words, input.notches);
+            } else if (ok && input.kind == PlayerInput::Kind::Resize) {
+                ok = read(words, input.width) && read(words, input.height) && input.width >= 1 &&
+                     input.height >= 1 && input.width <= PlayerInput::kMaxFramePixels &&
+                     input.height <= PlayerInput::kMaxFramePixels;
             } else if (ok) {
                 int down = 0;
                 ok = read(words, down) && (down == 0 || down == 1);

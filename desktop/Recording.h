@@ -12,7 +12,7 @@
 /// One live input as it reaches the game: the finger in design points, the back key, the jump
 /// zone and pause corner presses, the move to the background and back, and the tilt.
 struct PlayerInput {
-    enum class Kind { Press, Move, Release, Back, Jump, Pause, Background, Tilt, Wheel };
+    enum class Kind { Press, Move, Release, Back, Jump, Pause, Background, Tilt, Wheel, Resize };
     Kind kind = Kind::Press;
     /// Back, Jump, Pause: pressed (true) or released; Background: into it (true) or back.
     bool down = true;
@@ -22,6 +22,11 @@ struct PlayerInput {
     double tilt = 0.0;
     /// Wheel: how far the mouse wheel turned, positive away from the user.
     float notches = 0.0f;
+    /// Resize: the window's new size in pixels, each 1..kMaxFramePixels (the screen on view is laid
+    /// out again for it, so a replay must see it at the same step).
+    int width = 0;
+    int height = 0;
+    static constexpr int kMaxFramePixels = 8192;
 };
 
 /// A recorded run (`--record`): the options it ran with, its seed and clock, the settings store

@@ -2,12 +2,16 @@
 
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
 
 #include "tests/desktop/SdlEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +57,8 @@ TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
                 {6, {PlayerInput::Kind::Pause, false}},
                 {7, {PlayerInput::Kind::Background, true}},
                 {8, {PlayerInput::Kind::Tilt, true, {}, -0.123456789012345}},
-                {9, {PlayerInput::Kind::Wheel, true, {320.5f, 1.0f / 7.0f}, 0.0, -2.75f}}};
+                {9, {PlayerInput::Kind::Wheel, true, {320.5f, 1.0f / 7.0f}, 0.0, -2.75f}},
+                {10, {PlayerInput::Kind::Resize, true, {}, 0.0, 0.0f, 900, 700}}};
     const std::string path = (dir_ / "r.txt").string();
     std::string error;
     ASSERT_TRUE(r.save(path, error)) << error;
@@ -77,6 +82,8 @@ TEST_F(RecordingTest, SavesAndLoadsEveryPart) {
         EXPECT_EQ(input.at.y, r.inputs[i].second.at.y);
         EXPECT_EQ(input.tilt, r.inputs[i].second.tilt);
         EXPECT_EQ(input.notches, r.inputs[i].second.notches);
+        EXPECT_EQ(input.width, r.inputs[i].second.width);
+        EXPECT_EQ(input.height, r.inputs[i].second.height);
     }
 }
 
@@ -88,6 +95,9 @@ TEST_F(RecordingTest, ABadFileIsNamedWithItsLine) {
         {"coincascade recording 1\nstore abc\nend\n", "line 2: bad store bytes"},
         {"coincascade recording 1\ninput 3 fly 1\nend\n", "line 2: a bad input"},
         {"coincascade recording 1\ninput 3 press 1\nend\n", "line 2: a bad input"},
+        {"coincascade recording 1\ninput 3 resize 900\nend\n", "line 2: a bad input"},
+        {"coincascade recording 1\ninput 3 resize 0 700\nend\n", "line 2: a bad input"},
+        {"coincascade recording 1\ninput 3 resize 100000 700\nend\n", "line 2: a bad input"},
         {"coincascade recording 1\narg a\\x\nend\n", "line 2: a bad escape"},
         {"coincascade recording 1\nend\nsteps 4\n", "line 3: text after \"end\""},
         // What a recording may not carry, planted as someone sending one would.
@@ -202,6 +212,47 @@ TEST_F(RecordingTest, ALiveRunReplaysToTheSameScreenshotAndStore) {
         EXPECT_EQ(player.run(), 0);
     }
     EXPECT_NE(bytes(dir_ / "a.png"), bytes(dir_ / "c.png")) << "the inputs changed nothing on screen";
+}
+
+// A window resized while it is recorded lays its screen out again; its replay resizes at the same
+// step, so it lays the screen out as the recording saw it.
+TEST_F(RecordingTest, AWindowResizedWhileRecordedReplaysResized) {
+    const std::string record = (dir_ / "resized.txt").string();
+    {
+        DesktopPlayer player(options({"--size", "640x960", "--scene", "menu", "--lang", "en", "--data-dir",
+                                      (dir_ / "live").string(), "--record", record}));
+        ASSERT_TRUE(player.start());
+        for (int step = 0; step < 40; ++step) {
+            if (step == 10) {
+                SDL_SetWindowSize(player.window(), 600, 1200);
+            }
+            SDL_PumpEvents();
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                player.handle(event);
+            }
+            player.step(1.0f / 60.0f);
+        }
+    }
+    std::string error;
+    std::optional<Recording> recording = Recording::load(record, error);
+    ASSERT_TRUE(recording) << error;
+    const auto resized = std::find_if(recording->inputs.begin(), recording->inputs.end(), [](const auto& i) {
+        return i.second.kind == PlayerInput::Kind::Resize && i.second.width == 600 && i.second.height == 1200;
+    });
+    ASSERT_NE(resized, recording->inputs.end()) << "the resize is in the recording";
+
+    CommandLine::Result replayed = CommandLine::parseReplay(
+        recording->args, {"--replay", record, "--headless", "--data-dir", (dir_ / "replayed").string()});
+    ASSERT_TRUE(std::holds_alternative<PlayerOptions>(replayed)) << std::get<std::string>(replayed);
+    DesktopPlayer player(std::get<PlayerOptions>(std::move(replayed)), std::move(*recording));
+    ASSERT_TRUE(player.start());
+    EXPECT_EQ(player.run(), 0);
+    EXPECT_EQ(engine::View::shared().frameSize().height, 1200.0f);
+    EXPECT_EQ(engine::View::shared().designSize().height, 1252.0f);
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getContentSize().height, 1252.0f) << "the menu laid out again at the recorded step";
 }
 
 } // namespace
