@@ -105,7 +105,7 @@ Ref<Scene> busyBoard(std::function<void()>& everyFrame) {
     if (board == nullptr) {
         return nullptr;
     }
-    board->howToPlayPanel->setVisible(false);
+    board->howtoplay_ok();
     auto frame = std::make_shared<int>(0);
     everyFrame = [board, frame] {
         ++*frame;

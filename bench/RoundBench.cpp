@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/BoardCodes.h"
 #include "puzzle/GameLayer.h"
+#include "services/Helper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +62,12 @@ GameLayer* busyBoard() {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     scene->addChild(layer);
     engine::Director::instance().runWithScene(scene);
-    board->howToPlayPanel->setVisible(false);
-    board->countingDown = false;
-    board->pauseButton->setVisible(true);
+    // Past the how-to-play panel and the countdown as a player gets there: the round's own
+    // frames hide the panel and show the pause corner.
+    board->howtoplay_ok();
+    for (int frame = 0; frame < 600 && board->countingDown; ++frame) {
+        engine::Director::instance().step(kDt);
+    }
     for (int row = 0; row < board::kVisibleRows; ++row) {
         // Column 1 has faded away: this frame removes it and its reserve falls seven rows.
         TileSprite* gone = board->tileAt(1, row);
@@ -123,13 +127,21 @@ void BM_LabelsOfAScoringFrame(benchmark::State& state) {
         state.SkipWithError("sprite sheets missing");
         return;
     }
+    // Labels made as the board makes its own (its font, its sizes), on the busy board's screen.
     GameLayer* board = busyBoard();
+    const std::string font = Helper::getFontToUse();
+    const engine::Ref<engine::Label> coins = engine::Label::create("Coins: 0", font, 26.0f);
+    const engine::Ref<engine::Label> score = engine::Label::create("Score: 0", font, 40.0f);
+    const engine::Ref<engine::Label> combo = engine::Label::create("Max Combo: 0", font, 26.0f);
+    board->addChild(coins);
+    board->addChild(score);
+    board->addChild(combo);
     int n = 0;
     for (auto _ : state) {
         ++n;
-        board->coinLabel->setString("Coins: " + std::to_string(n));
-        board->scoreLabel->setString("Score: " + std::to_string(n * 1000));
-        board->maxComboLabel->setString("Max Combo: " + std::to_string(n % 100));
+        coins->setString("Coins: " + std::to_string(n));
+        score->setString("Score: " + std::to_string(n * 1000));
+        combo->setString("Max Combo: " + std::to_string(n % 100));
     }
     engine::Director::instance().reset();
     state.counters["budget_share"] = benchmark::Counter(

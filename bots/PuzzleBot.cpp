@@ -36,12 +36,12 @@ GameLayer* runningRound() {
     return dynamic_cast<GameLayer*>(runningScreen());
 }
 
-engine::ImageButton* firstButton(engine::Node* node) {
-    if (auto* button = dynamic_cast<engine::ImageButton*>(node)) {
+const engine::ImageButton* firstButton(const engine::Node* node) {
+    if (const auto* button = dynamic_cast<const engine::ImageButton*>(node)) {
         return button;
     }
     for (const engine::Ref<engine::Node>& child : node->children()) {
-        if (engine::ImageButton* button = firstButton(child.get())) {
+        if (const engine::ImageButton* button = firstButton(child.get())) {
             return button;
         }
     }
@@ -179,8 +179,8 @@ void PuzzleBot::beforeFrame() {
         return;
     }
     if (board->countingDown) {
-        if (board->howToPlayPanel->isVisible()) {
-            if (engine::ImageButton* ok = firstButton(board->howToPlayPanel)) {
+        if (board->widgets().howToPlayPanel->isVisible()) {
+            if (const engine::ImageButton* ok = firstButton(board->widgets().howToPlayPanel)) {
                 tap(buttonCentre(*ok));
             }
         }
@@ -191,7 +191,7 @@ void PuzzleBot::beforeFrame() {
         return;
     }
     // The pause panel is up: a player would have to choose; the bot never pauses, so it waits.
-    if (!board->pauseButton->isVisible()) {
+    if (!board->widgets().pauseButton->isVisible()) {
         return;
     }
     if (wait_ > 0) {
@@ -205,10 +205,10 @@ void PuzzleBot::finishRound(GameLayer& board) {
     if (board.resultPushed) {
         return;
     }
-    const bool risen = board.resultButton->getPositionY() >= board.bottomMargin + 200.0f;
+    const bool risen = board.widgets().resultButton->getPositionY() >= board.bottomMargin + 200.0f;
     stood_ = risen ? stood_ + 1 : 0;
     if (stood_ > kStandFrames) {
-        if (engine::ImageButton* button = firstButton(board.resultButton)) {
+        if (const engine::ImageButton* button = firstButton(board.widgets().resultButton)) {
             tap(buttonCentre(*button));
         }
         stood_ = 0;

@@ -28,8 +28,10 @@ class Sprite;
 /// the ring at the centre, the score, coin and time displays, the countdown band and the
 /// how-to-play panel. Cells are keyed column + 10 x row.
 ///
-/// Fields are public: the round loop, the touch handlers and the special effects all work on
-/// them directly, as do the tests. Everything here runs on the engine's main thread.
+/// The round's state is public: the round loop, the touch handlers and the special effects all
+/// work on it directly, and the tests and bots read and set it. The screen's own elements are
+/// private, seen from outside only through `widgets()`. Everything here runs on the engine's main
+/// thread.
 ///
 /// The work is split by topic: GameLayer.cpp builds the board, GameLayerScreen.cpp the screen around
 /// it, GameLayerGroups.cpp finds groups, GameLayerTouch.cpp takes the finger, GameLayerEffects.cpp
@@ -179,6 +181,33 @@ public:
     std::string coinCaption;
     std::string maxComboCaption;
 
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* scoreLabel = nullptr;
+        const engine::Label* coinLabel = nullptr;
+        const engine::Label* maxComboLabel = nullptr;
+        const engine::Label* timeLabel = nullptr;
+        const engine::ColorLayer* timeBar = nullptr;
+        const engine::ColorLayer* coinBar = nullptr;
+        const engine::Label* coinStepLabel = nullptr;
+        const engine::Label* comboLabel = nullptr;
+        const engine::Sprite* pauseButton = nullptr;
+        const engine::ColorLayer* redFlash = nullptr;
+        const engine::ColorLayer* lightningFlash = nullptr;
+        std::array<const engine::ColorLayer*, 3> lightningFlashes{};
+        const engine::ColorLayer* rowFlash = nullptr;
+        const TileSprite* runner = nullptr;
+        const engine::Node* countdownBand = nullptr;
+        const engine::Label* countLabel = nullptr;
+        const engine::Label* startLabel = nullptr;
+        const engine::Sprite* howToPlayPanel = nullptr;
+        const engine::Node* howToPlayButton = nullptr;
+        const engine::Node* resultButton = nullptr;
+    };
+    Widgets widgets() const;
+
+private:
     // Screen elements the round changes; all are owned by the layer's subtree (borrowed here).
     engine::Label* scoreLabel = nullptr;
     engine::Label* coinLabel = nullptr;
@@ -203,7 +232,6 @@ public:
     /// The result button's holder, which rises at the end of the round.
     engine::Node* resultButton = nullptr;
 
-private:
     /// A tile showing the first of the frames `format` % first .. last, cycling through them for
     /// ever at 0.07 s a frame; null when one of the frames is missing.
     static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);

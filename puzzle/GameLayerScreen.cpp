@@ -337,3 +337,30 @@ engine::Ref<engine::Scene> GameLayer::relayOut() {
     relayPanel(*this);
     return {};
 }
+
+GameLayer::Widgets GameLayer::widgets() const {
+    Widgets view;
+    view.scoreLabel = scoreLabel;
+    view.coinLabel = coinLabel;
+    view.maxComboLabel = maxComboLabel;
+    view.timeLabel = timeLabel;
+    view.timeBar = timeBar;
+    view.coinBar = coinBar;
+    view.coinStepLabel = coinStepLabel;
+    view.comboLabel = comboLabel;
+    view.pauseButton = pauseButton;
+    view.redFlash = redFlash;
+    view.lightningFlash = lightningFlash;
+    for (std::size_t i = 0; i < lightningFlashes.size(); ++i) {
+        view.lightningFlashes[i] = lightningFlashes[i];
+    }
+    view.rowFlash = rowFlash;
+    view.runner = runner;
+    view.countdownBand = countdownBand;
+    view.countLabel = countLabel;
+    view.startLabel = startLabel;
+    view.howToPlayPanel = howToPlayPanel;
+    view.howToPlayButton = howToPlayButton;
+    view.resultButton = resultButton;
+    return view;
+}

@@ -107,11 +107,11 @@ TEST_F(GameLayerEffectsTest, LightningStrikesItsColumnOrTheRedLightningsThree) {
         expected.erase({6, 6});
         EXPECT_EQ(erasing(*board), expected);
         if (c.items.empty()) {
-            EXPECT_TRUE(board->lightningFlash->isVisible());
-            EXPECT_EQ(board->lightningFlash->getPositionX(), 12.0f + 88.0f * static_cast<float>(c.col));
+            EXPECT_TRUE(board->widgets().lightningFlash->isVisible());
+            EXPECT_EQ(board->widgets().lightningFlash->getPositionX(), 12.0f + 88.0f * static_cast<float>(c.col));
         } else {
             std::set<float> flashes;
-            for (engine::ColorLayer* flash : board->lightningFlashes) {
+            for (const engine::ColorLayer* flash : board->widgets().lightningFlashes) {
                 EXPECT_TRUE(flash->isVisible());
                 flashes.insert(flash->getPositionX());
             }
@@ -198,8 +198,8 @@ TEST_F(GameLayerEffectsTest, RedRunnerNeverPicksTheTopRowAndClearsTwoRows) {
         }
     }
     EXPECT_EQ(erasing(*board), expected);
-    EXPECT_EQ(board->runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(row) + 44.0f);
-    EXPECT_EQ(board->rowFlash->getContentSize().height, 176.0f);
+    EXPECT_EQ(board->widgets().runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(row) + 44.0f);
+    EXPECT_EQ(board->widgets().rowFlash->getContentSize().height, 176.0f);
 }
 
 TEST_F(GameLayerEffectsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns) {
@@ -212,8 +212,8 @@ TEST_F(GameLayerEffectsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns)
         runFrames(1);
     }
     runFrames(5);
-    ASSERT_TRUE(board->rowFlash->isVisible());
-    const float runningX = board->runner->getPositionX();
+    ASSERT_TRUE(board->widgets().rowFlash->isVisible());
+    const float runningX = board->widgets().runner->getPositionX();
     EXPECT_GT(runningX, board->runnerHome.x);
     // The next coin step, while it runs along row 0.
     layOut(*board);
@@ -226,8 +226,8 @@ TEST_F(GameLayerEffectsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns)
     runFrames(1);
     // Every row is at or above row 0, so it arrives at once from where it ran, not from home.
     EXPECT_FALSE(board->runnerComing);
-    EXPECT_EQ(board->runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(board->runnerRow));
-    EXPECT_GT(board->runner->getPositionX(), runningX);
+    EXPECT_EQ(board->widgets().runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(board->runnerRow));
+    EXPECT_GT(board->widgets().runner->getPositionX(), runningX);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(GameLayerRoundTest, CountdownShowsThreeTwoOneThenStartSlidesOutAndPlayBegins) {
     GameLayer* board = makeBoard(0);
-    ASSERT_TRUE(board->howToPlayPanel->isVisible());
+    ASSERT_TRUE(board->widgets().howToPlayPanel->isVisible());
     // The panel holds the countdown until its OK.
     runFrames(100);
     EXPECT_EQ(board->countFrames, 0);
@@ -66,8 +66,8 @@ TEST_F(GameLayerRoundTest, CountdownShowsThreeTwoOneThenStartSlidesOutAndPlayBeg
     std::string last = "-";
     while (board->countingDown && board->countFrames < 400) {
         runFrames(1);
-        std::string now = board->startLabel->isVisible()   ? board->startLabel->getString()
-                          : board->countLabel->isVisible() ? board->countLabel->getString()
+        std::string now = board->widgets().startLabel->isVisible()   ? board->widgets().startLabel->getString()
+                          : board->widgets().countLabel->isVisible() ? board->widgets().countLabel->getString()
                                                            : "";
         if (now != last) {
             shown.emplace_back(board->countFrames, now);
@@ -80,9 +80,9 @@ TEST_F(GameLayerRoundTest, CountdownShowsThreeTwoOneThenStartSlidesOutAndPlayBeg
     // 1280 points at 1000 points a second: the 77th step takes the label past -320.
     EXPECT_EQ(board->countFrames, 317);
     EXPECT_FALSE(board->countingDown);
-    EXPECT_TRUE(board->pauseButton->isVisible());
-    EXPECT_FALSE(board->countdownBand->isVisible());
-    EXPECT_FALSE(board->howToPlayButton->isVisible());
+    EXPECT_TRUE(board->widgets().pauseButton->isVisible());
+    EXPECT_FALSE(board->widgets().countdownBand->isVisible());
+    EXPECT_FALSE(board->widgets().howToPlayButton->isVisible());
     EXPECT_EQ(audio().effectsPlayed(), (std::vector<std::string>{"ogg/countdown.ogg", "ogg/countdown.ogg",
                                                                  "ogg/countdown.ogg", "ogg/runaway.ogg"}));
 }
@@ -114,18 +114,18 @@ TEST_F(GameLayerRoundTest, ClockShowsWholeSecondsCuesTheLastThreeAndEndsTheRound
     for (const std::vector<int>& items : {std::vector<int>{}, std::vector<int>{3}}) {
         GameLayer* board = startRound(0, items);
         const int seconds = items.empty() ? 50 : 60;
-        ASSERT_EQ(board->timeLabel->getString(), std::to_string(seconds));
+        ASSERT_EQ(board->widgets().timeLabel->getString(), std::to_string(seconds));
         audio().clear();
         std::vector<std::string> labels;
         std::vector<float> bars;
         int frames = 0;
         while (!board->timeUp && frames < 4000) {
-            const std::string before = board->timeLabel->getString();
+            const std::string before = board->widgets().timeLabel->getString();
             runFrames(1);
             ++frames;
-            if (board->timeLabel->getString() != before) {
-                labels.push_back(board->timeLabel->getString());
-                bars.push_back(board->timeBar->getContentSize().width);
+            if (board->widgets().timeLabel->getString() != before) {
+                labels.push_back(board->widgets().timeLabel->getString());
+                bars.push_back(board->widgets().timeBar->getContentSize().width);
             }
         }
         std::vector<std::string> expected;
@@ -138,11 +138,11 @@ TEST_F(GameLayerRoundTest, ClockShowsWholeSecondsCuesTheLastThreeAndEndsTheRound
         EXPECT_EQ(bars.back(), 0.0f);
         EXPECT_EQ(played("ogg/lastcountdown.ogg"), 3);
         EXPECT_EQ(played("ogg/dead.ogg"), 1);
-        EXPECT_TRUE(board->redFlash->isVisible());
+        EXPECT_TRUE(board->widgets().redFlash->isVisible());
         runFrames(1);
-        EXPECT_EQ(board->startLabel->getString(), "TIME UP!");
-        EXPECT_TRUE(board->countdownBand->isVisible());
-        EXPECT_FALSE(board->redFlash->isVisible());
+        EXPECT_EQ(board->widgets().startLabel->getString(), "TIME UP!");
+        EXPECT_TRUE(board->widgets().countdownBand->isVisible());
+        EXPECT_FALSE(board->widgets().redFlash->isVisible());
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(GameLayerRoundTest, FirstEraseScoresTenTimesAndACascadeElevenThenTheCombo
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(changes[0], std::make_tuple(1, 3, 3000));
     EXPECT_EQ(changes[1], std::make_tuple(2, 6, 6300));
-    EXPECT_EQ(board->maxComboLabel->getString(),
+    EXPECT_EQ(board->widgets().maxComboLabel->getString(),
               std::string(LocalizedString("MAX_COMBO", "")) + ": " + std::to_string(board->maxCombo));
     runUntilAtRest(*board);
     runFrames(1);
@@ -226,8 +226,8 @@ TEST_F(GameLayerRoundTest, GroupOfFiveInModeTwoEarnsFifteenCoins) {
     const auto changes = scoring(*board, 1);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], std::make_tuple(1, 15, 15000));
-    EXPECT_EQ(board->coinLabel->getString().find("(×3): 15") != std::string::npos, true)
-        << board->coinLabel->getString();
+    EXPECT_EQ(board->widgets().coinLabel->getString().find("(×3): 15") != std::string::npos, true)
+        << board->widgets().coinLabel->getString();
 }
 
 TEST_F(GameLayerRoundTest, PassingACoinStepStartsTheRunnerOnceAndItClearsItsRow) {
@@ -238,8 +238,8 @@ TEST_F(GameLayerRoundTest, PassingACoinStepStartsTheRunnerOnceAndItClearsItsRow)
     runFrames(1);
     EXPECT_EQ(board->totalDelNum, 201);
     EXPECT_TRUE(board->runnerComing);
-    EXPECT_EQ(board->coinStepLabel->getString(), "1/200");
-    EXPECT_FLOAT_EQ(board->coinBar->getContentSize().width, 0.8f);
+    EXPECT_EQ(board->widgets().coinStepLabel->getString(), "1/200");
+    EXPECT_FLOAT_EQ(board->widgets().coinBar->getContentSize().width, 0.8f);
     const int row = board->runnerRow;
     int frames = 0;
     while (played("ogg/runner.ogg") == 0 && frames++ < 300) {
@@ -249,9 +249,9 @@ TEST_F(GameLayerRoundTest, PassingACoinStepStartsTheRunnerOnceAndItClearsItsRow)
     }
     ASSERT_LT(frames, 300);
     EXPECT_FALSE(board->runnerComing);
-    EXPECT_TRUE(board->rowFlash->isVisible());
-    EXPECT_EQ(board->rowFlash->getPositionY(), board->boardY + 88.0f * static_cast<float>(row));
-    EXPECT_EQ(board->runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(row));
+    EXPECT_TRUE(board->widgets().rowFlash->isVisible());
+    EXPECT_EQ(board->widgets().rowFlash->getPositionY(), board->boardY + 88.0f * static_cast<float>(row));
+    EXPECT_EQ(board->widgets().runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(row));
     // Arrived this frame: its row cleared in the same frame's check pass, and only its row.
     for (int col = 0; col < 7; ++col) {
         for (int r = 0; r < 7; ++r) {
@@ -263,10 +263,10 @@ TEST_F(GameLayerRoundTest, PassingACoinStepStartsTheRunnerOnceAndItClearsItsRow)
     }
     // It runs across as the flash fades, then goes home.
     runFrames(10);
-    EXPECT_FLOAT_EQ(board->runner->getPositionX(), 100.0f * 640.0f / 255.0f + 40.0f);
+    EXPECT_FLOAT_EQ(board->widgets().runner->getPositionX(), 100.0f * 640.0f / 255.0f + 40.0f);
     runFrames(30);
-    EXPECT_FALSE(board->rowFlash->isVisible());
-    EXPECT_EQ(board->runner->getPosition(), board->runnerHome);
+    EXPECT_FALSE(board->widgets().rowFlash->isVisible());
+    EXPECT_EQ(board->widgets().runner->getPosition(), board->runnerHome);
 }
 
 TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithBombsAndLightningLeftAndWorksOnce) {
@@ -284,10 +284,10 @@ TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithBombsAndLightningLeft
     std::vector<float> rising;
     int frames = 0;
     while (board->isScheduled(&GameLayer::startGame) && frames++ < 3000) {
-        const float y = board->resultButton->getPositionY();
+        const float y = board->widgets().resultButton->getPositionY();
         runFrames(1);
-        if (board->resultButton->getPositionY() != y) {
-            rising.push_back(board->resultButton->getPositionY());
+        if (board->widgets().resultButton->getPositionY() != y) {
+            rising.push_back(board->widgets().resultButton->getPositionY());
         }
     }
     ASSERT_LT(frames, 3000);
@@ -309,7 +309,7 @@ TEST_F(GameLayerRoundTest, ResultButtonRisesAfterTimeUpWithBombsAndLightningLeft
     EXPECT_EQ(tile->status, board::kAtRest);
 
     audio().clear();
-    const engine::Vec2 button = board->resultButton->convertToWorldSpace({0.0f, 0.0f});
+    const engine::Vec2 button = board->widgets().resultButton->convertToWorldSpace({0.0f, 0.0f});
     const int score = board->score;
     const int coins = board->totalDelNum;
     const int maxCombo = board->maxCombo;

@@ -116,7 +116,7 @@ TEST_F(GameLayerTest, CoinCaptionCarriesTheModeMultiplier) {
     for (int mode = 0; mode < 3; ++mode) {
         GameLayer* board = makeBoard(mode);
         ASSERT_NE(board, nullptr);
-        EXPECT_EQ(board->coinLabel->getString(), caption + expected[mode] + ": 0") << mode;
+        EXPECT_EQ(board->widgets().coinLabel->getString(), caption + expected[mode] + ": 0") << mode;
     }
 }
 
@@ -150,9 +150,9 @@ TEST_F(GameLayerTest, ItemsSetTheRoundsParameters) {
         EXPECT_EQ(board->redBomb, c.redBomb);
         EXPECT_EQ(board->redLightning, c.redLightning);
         EXPECT_EQ(board->redRunner, c.redRunner);
-        EXPECT_EQ(board->timeLabel->getString(), std::to_string(static_cast<int>(c.playTime)));
-        EXPECT_EQ(board->coinStepLabel->getString(), "0/" + std::to_string(c.coinStep));
-        EXPECT_FLOAT_EQ(board->rowFlash->getContentSize().height, c.redRunner ? 176.0f : 88.0f);
+        EXPECT_EQ(board->widgets().timeLabel->getString(), std::to_string(static_cast<int>(c.playTime)));
+        EXPECT_EQ(board->widgets().coinStepLabel->getString(), "0/" + std::to_string(c.coinStep));
+        EXPECT_FLOAT_EQ(board->widgets().rowFlash->getContentSize().height, c.redRunner ? 176.0f : 88.0f);
     }
 }
 

@@ -193,7 +193,7 @@ int panelsOn(const GameLayer& board) {
 TEST_F(GameLayerTouchTest, PauseCornerOpensThePausePanelOnceTheRoundStandsStillAndResumes) {
     const float h = engine::View::shared().designSize().height;
     tap({50.0f, h - 50.0f});
-    EXPECT_FALSE(board_->pauseButton->isVisible());
+    EXPECT_FALSE(board_->widgets().pauseButton->isVisible());
     EXPECT_EQ(played("ogg/button.ogg"), 1);
     EXPECT_EQ(panelsOn(*board_), 1);
     const float timeLeft = board_->timeLeft;
@@ -215,7 +215,7 @@ TEST_F(GameLayerTouchTest, PauseCornerOpensThePausePanelOnceTheRoundStandsStillA
     const engine::Size size = resume->getContentSize();
     tap(resume->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}));
     EXPECT_EQ(panelsOn(*board_), 0);
-    EXPECT_TRUE(board_->pauseButton->isVisible());
+    EXPECT_TRUE(board_->widgets().pauseButton->isVisible());
     runFrames(1);
     EXPECT_LT(board_->timeLeft, timeLeft);
 }
@@ -224,7 +224,7 @@ TEST_F(GameLayerTouchTest, PauseCornerIsDeafBeforePlayAndAfterTimeUp) {
     const float h = engine::View::shared().designSize().height;
     board_->timeUp = true;
     tap({50.0f, h - 50.0f});
-    EXPECT_TRUE(board_->pauseButton->isVisible());
+    EXPECT_TRUE(board_->widgets().pauseButton->isVisible());
     EXPECT_EQ(played("ogg/button.ogg"), 0);
 }
 

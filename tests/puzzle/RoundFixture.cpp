@@ -8,7 +8,7 @@ GameLayer* RoundFixture::startRound(int mode, std::vector<int> items) {
     if (board == nullptr) {
         return nullptr;
     }
-    if (board->howToPlayPanel->isVisible()) {
+    if (board->widgets().howToPlayPanel->isVisible()) {
         board->howtoplay_ok();
     }
     for (int frame = 0; frame < 400 && board->countingDown; ++frame) {
