@@ -473,20 +473,24 @@ void CoinGetLayer::show_howtoplay() {
     countdownBand->setVisible(false);
 }
 
+void CoinGetLayer::endIntro() {
+    intro = false;
+    countdownBand->setVisible(false);
+    howToPlayPanel->setVisible(false);
+    changeModeArea->setVisible(false);
+    if (pauseButton != nullptr) {
+        pauseButton->setVisible(true);
+    }
+    Helper::saveLastPlayDate(stage, engine::Clock::now());
+}
+
 void CoinGetLayer::runIntro() {
     if (howToPlayPanel->isVisible()) {
         return;
     }
     ++frameCounter;
     if (startLabel->getPositionX() <= -320.0f) {
-        intro = false;
-        countdownBand->setVisible(false);
-        howToPlayPanel->setVisible(false);
-        changeModeArea->setVisible(false);
-        if (pauseButton != nullptr) {
-            pauseButton->setVisible(true);
-        }
-        Helper::saveLastPlayDate(stage, engine::Clock::now());
+        endIntro();
         return;
     }
     if (frameCounter >= 240) {
@@ -515,4 +519,22 @@ void CoinGetLayer::runIntro() {
             countdownLabel->setVisible(true);
         }
     }
+}
+
+CoinGetLayer::Widgets CoinGetLayer::widgets() const {
+    Widgets view;
+    view.coinLabel = coinLabel;
+    view.timeLabel = timeLabel;
+    view.countdownBand = countdownBand;
+    view.countdownLabel = countdownLabel;
+    view.startLabel = startLabel;
+    view.howToPlayPanel = howToPlayPanel;
+    view.changeModeArea = changeModeArea;
+    view.redOverlay = redOverlay;
+    view.jumpButton = jumpButton;
+    view.leftButton = leftButton;
+    view.rightButton = rightButton;
+    view.smallJumpButton = smallJumpButton;
+    view.pauseButton = pauseButton;
+    return view;
 }

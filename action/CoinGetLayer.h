@@ -32,8 +32,10 @@ class TileMap;
 /// the end. The movement step is `moveChara`, which feeds the stage's fields to the runner's rules
 /// (RunnerPhysics.h, StageCollision.h: plain functions over a state value) and shows their outcome.
 ///
-/// Fields are public: the round loop, the touch handlers, the tests and the runner bot all work
-/// on them directly. Everything here runs on the engine's main thread.
+/// The round's state is public (the map and the runner with it): the round loop, the touch
+/// handlers, the tests and the runner bot all work on it directly. The screen's own labels,
+/// buttons and panels are private, seen from outside only through `widgets()`. Everything here
+/// runs on the engine's main thread.
 class CoinGetLayer : public engine::Layer, public Screen {
 public:
     /// A touch id that is no touch.
@@ -56,6 +58,9 @@ public:
     /// The change-mode button: shows the how-to-play panel again.
     void show_howtoplay();
 
+    /// The intro's last frame at once: the band and the panel go, the pause corner shows, the
+    /// stage's play date is saved; the round runs from the next frame.
+    void endIntro();
     /// The per-frame loop: the intro, then the round, then the end (fixed 1/60 s a call).
     void startGame(float dt);
     /// One movement step of `runner` over `dt` seconds: jump, gravity, scrolling, collisions.
@@ -106,20 +111,12 @@ public:
     bool seMuted = false;
     float marginY = 0.0f;
     int coins = 0;
-    engine::Label* coinLabel = nullptr;
     float timeLeft = 30.0f;
-    engine::Label* timeLabel = nullptr;
     engine::Size visibleSize;
     bool tiltMode = false;
     int leftTouch = kNoTouch;
     int rightTouch = kNoTouch;
-    engine::Node* countdownBand = nullptr;
-    engine::Label* countdownLabel = nullptr;
-    engine::Label* startLabel = nullptr;
-    engine::Sprite* howToPlayPanel = nullptr;
-    engine::Node* changeModeArea = nullptr;
     bool timeOver = false;
-    engine::ColorLayer* redOverlay = nullptr;
     float jumpSpeed = runner::kJumpSpeed;
     float rightLine = 400.0f;
     float leftLine = runner::kLeftLine;
@@ -132,11 +129,6 @@ public:
     engine::TileLayer* coinLayer = nullptr;
     float controlHeight = runner::kFloorY;
     bool jumpRequest = false;
-    engine::Sprite* jumpButton = nullptr;
-    engine::Sprite* leftButton = nullptr;
-    engine::Sprite* rightButton = nullptr;
-    engine::Sprite* smallJumpButton = nullptr;
-    engine::Sprite* pauseButton = nullptr;
     float mapBaseY = runner::kFloorY;
     int maxJumps = runner::kMaxJumps;
     int jumpCount = 0;
@@ -155,7 +147,41 @@ public:
     /// What each tile of the map does, read once at creation.
     StageTileFlags tileFlags;
 
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* coinLabel = nullptr;
+        const engine::Label* timeLabel = nullptr;
+        const engine::Node* countdownBand = nullptr;
+        const engine::Label* countdownLabel = nullptr;
+        const engine::Label* startLabel = nullptr;
+        const engine::Sprite* howToPlayPanel = nullptr;
+        const engine::Node* changeModeArea = nullptr;
+        const engine::ColorLayer* redOverlay = nullptr;
+        const engine::Sprite* jumpButton = nullptr;
+        const engine::Sprite* leftButton = nullptr;
+        const engine::Sprite* rightButton = nullptr;
+        const engine::Sprite* smallJumpButton = nullptr;
+        const engine::Sprite* pauseButton = nullptr;
+    };
+    Widgets widgets() const;
+
 private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    engine::Label* coinLabel = nullptr;
+    engine::Label* timeLabel = nullptr;
+    engine::Node* countdownBand = nullptr;
+    engine::Label* countdownLabel = nullptr;
+    engine::Label* startLabel = nullptr;
+    engine::Sprite* howToPlayPanel = nullptr;
+    engine::Node* changeModeArea = nullptr;
+    engine::ColorLayer* redOverlay = nullptr;
+    engine::Sprite* jumpButton = nullptr;
+    engine::Sprite* leftButton = nullptr;
+    engine::Sprite* rightButton = nullptr;
+    engine::Sprite* smallJumpButton = nullptr;
+    engine::Sprite* pauseButton = nullptr;
+
     bool loadMap();
     void buildScreen();
     void buildButtons();

@@ -129,8 +129,7 @@ void BM_RoundFrameOnTheLongestStage(benchmark::State& state) {
         state.SkipWithError("no longest stage");
         return;
     }
-    stage->intro = false;
-    stage->pauseButton->setVisible(true);
+    stage->endIntro();
     const engine::Vec2 start = stage->runner->getPosition();
     const engine::Vec2 mapStart = stage->map->getPosition();
     stage->rightTouch = 1;

@@ -39,19 +39,20 @@ bool blocks(const CoinGetLayer& stage, int column, int row) {
 
 // The centre of the first visible button of the how-to-play panel with `tag`, in screen points.
 bool buttonCentre(const CoinGetLayer& stage, int tag, engine::Vec2& at) {
-    for (const auto& child : stage.howToPlayPanel->children()) {
-        auto* menu = dynamic_cast<engine::Menu*>(child.get());
+    const engine::Sprite* howToPlay = stage.widgets().howToPlayPanel;
+    for (const auto& child : howToPlay->children()) {
+        const auto* menu = dynamic_cast<const engine::Menu*>(child.get());
         if (menu == nullptr) {
             continue;
         }
-        engine::Node* button = menu->getChildByTag(tag);
+        const engine::Node* button = menu->getChildByTag(tag);
         if (button == nullptr) {
             continue;
         }
-        const engine::Vec2 panel = stage.howToPlayPanel->getPosition();
-        const engine::Size size = stage.howToPlayPanel->getContentSize();
-        const engine::Vec2 origin{panel.x - size.width * stage.howToPlayPanel->getAnchorPoint().x,
-                                  panel.y - size.height * stage.howToPlayPanel->getAnchorPoint().y};
+        const engine::Vec2 panel = howToPlay->getPosition();
+        const engine::Size size = howToPlay->getContentSize();
+        const engine::Vec2 origin{panel.x - size.width * howToPlay->getAnchorPoint().x,
+                                  panel.y - size.height * howToPlay->getAnchorPoint().y};
         at = origin + menu->getPosition() + button->getPosition();
         return true;
     }
@@ -135,15 +136,16 @@ std::vector<RunnerBot::Finger> RunnerBot::decide(const CoinGetLayer& stage) {
     }
     if (stage.intro) {
         engine::Vec2 at;
-        if (stage.howToPlayPanel->isVisible() && buttonCentre(stage, 1, at)) {
+        if (stage.widgets().howToPlayPanel->isVisible() && buttonCentre(stage, 1, at)) {
             tap(fingers, at);
-        } else if (stage.tiltMode && stage.changeModeArea->isVisible()) {
+        } else if (stage.tiltMode && stage.widgets().changeModeArea->isVisible()) {
             // Tilt was chosen in an earlier round: open the panel again to choose the buttons.
-            tap(fingers, stage.changeModeArea->getPosition());
+            tap(fingers, stage.widgets().changeModeArea->getPosition());
         }
         return fingers;
     }
-    const bool running = stage.pauseButton != nullptr && stage.pauseButton->isVisible() && !stage.timeOver;
+    const engine::Sprite* pause = stage.widgets().pauseButton;
+    const bool running = pause != nullptr && pause->isVisible() && !stage.timeOver;
     if (!running) {
         return fingers;
     }

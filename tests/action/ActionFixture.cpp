@@ -116,9 +116,7 @@ CoinGetLayer* ActionFixture::makeRunningStage(int stage) {
     }
     CoinGetLayer* layer = makeStage(stage);
     if (layer != nullptr) {
-        layer->intro = false;
-        layer->pauseButton->setVisible(true);
-        layer->countdownBand->setVisible(false);
+        layer->endIntro();
     }
     return layer;
 }

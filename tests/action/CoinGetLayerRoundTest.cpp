@@ -52,7 +52,7 @@ TEST_F(CoinGetLayerRoundTest, CoinsAreWorthOneForValueOneAndFiveForAnyOther) {
         EXPECT_EQ(stage->coins, c.total);
         EXPECT_EQ(stage->coinLayer->getTileGIDAt(c.column, coinRow), 0u) << "the coin is cleared";
     }
-    EXPECT_EQ(stage->coinLabel->getString(), "Coins : 11");
+    EXPECT_EQ(stage->widgets().coinLabel->getString(), "Coins : 11");
     stage->getSomething();
     EXPECT_EQ(stage->coins, 11) << "a cleared coin is gone";
     EXPECT_EQ(count("ogg/coinp.ogg"), 3);
@@ -79,17 +79,17 @@ TEST_F(CoinGetLayerRoundTest, TheLastThreeSecondsFlashAndCountAndZeroEndsTheRoun
     ASSERT_NE(stage, nullptr);
     stage->timeLeft = 4.5f;
     runFrames(40);
-    EXPECT_FALSE(stage->redOverlay->isVisible());
-    EXPECT_EQ(stage->timeLabel->getString(), "4");
+    EXPECT_FALSE(stage->widgets().redOverlay->isVisible());
+    EXPECT_EQ(stage->widgets().timeLabel->getString(), "4");
     EXPECT_EQ(count("ogg/lastcountdown.ogg"), 0);
     runFrames(60);
-    EXPECT_TRUE(stage->redOverlay->isVisible());
-    EXPECT_EQ(stage->timeLabel->getString(), "3");
+    EXPECT_TRUE(stage->widgets().redOverlay->isVisible());
+    EXPECT_EQ(stage->widgets().timeLabel->getString(), "3");
     EXPECT_EQ(count("ogg/lastcountdown.ogg"), 1);
     // 2.83 s left: the second's flash has faded to 83 of 255.
-    EXPECT_EQ(stage->redOverlay->getOpacity(), 83);
+    EXPECT_EQ(stage->widgets().redOverlay->getOpacity(), 83);
     runFrames(120);
-    EXPECT_EQ(stage->timeLabel->getString(), "1");
+    EXPECT_EQ(stage->widgets().timeLabel->getString(), "1");
     EXPECT_EQ(count("ogg/lastcountdown.ogg"), 3);
     EXPECT_FALSE(stage->timeOver);
     int frames = 0;
@@ -98,7 +98,7 @@ TEST_F(CoinGetLayerRoundTest, TheLastThreeSecondsFlashAndCountAndZeroEndsTheRoun
         ++frames;
     }
     ASSERT_TRUE(stage->timeOver);
-    EXPECT_EQ(stage->timeLabel->getString(), "0");
+    EXPECT_EQ(stage->widgets().timeLabel->getString(), "0");
     EXPECT_EQ(count("ogg/dead.ogg"), 1);
     EXPECT_EQ(count("ogg/lastcountdown.ogg"), 3) << "0 plays the end sound instead";
 }
@@ -112,10 +112,10 @@ TEST_F(CoinGetLayerRoundTest, TimeUpStillMovesTheRunnerOnceThenTheEndDelayRuns) 
     ASSERT_TRUE(stage->timeOver);
     const float x = stage->runner->getPositionX();
     runFrames(1);
-    EXPECT_EQ(stage->startLabel->getString(), "TIME UP!");
-    EXPECT_TRUE(stage->countdownBand->isVisible());
-    EXPECT_GT(stage->startLabel->getOutlineWidth(), 0) << "white on the pale band needs a dark edge";
-    for (const engine::Node* n = stage->startLabel; n != nullptr; n = n->parent()) {
+    EXPECT_EQ(stage->widgets().startLabel->getString(), "TIME UP!");
+    EXPECT_TRUE(stage->widgets().countdownBand->isVisible());
+    EXPECT_GT(stage->widgets().startLabel->getOutlineWidth(), 0) << "white on the pale band needs a dark edge";
+    for (const engine::Node* n = stage->widgets().startLabel; n != nullptr; n = n->parent()) {
         EXPECT_EQ(n->getOpacity(), 255) << "the band's see-through fill fades the text on it";
     }
     EXPECT_GT(stage->runner->getPositionX(), x) << "the TIME UP! call still moves the runner";
@@ -134,10 +134,9 @@ TEST_F(CoinGetLayerRoundTest, JumpTouchesCountOnlyInTheRunningRound) {
     stage->howtoplay_ok(1);
     tap({600.0f, 100.0f});
     EXPECT_FALSE(stage->jumpRequest) << "during the intro";
-    stage->intro = false;
-    stage->pauseButton->setVisible(true);
+    stage->endIntro();
     tap({50.0f, 1136.0f - 50.0f});
-    EXPECT_FALSE(stage->pauseButton->isVisible());
+    EXPECT_FALSE(stage->widgets().pauseButton->isVisible());
     ASSERT_NE(stage->getChildByTag(InterstitialLayer::kTag), nullptr) << "the pause panel";
     engine::Node* panel = stage->getChildByTag(InterstitialLayer::kTag);
     tap({50.0f, 1136.0f - 50.0f});

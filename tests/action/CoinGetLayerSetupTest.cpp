@@ -91,15 +91,15 @@ TEST_F(CoinGetLayerSetupTest, TheCountdownRunsFromThePanelsCloseAndFreezesWhileI
     writeStage(901, {"....", "....", "####"});
     CoinGetLayer* stage = makeStage(901);
     ASSERT_NE(stage, nullptr);
-    ASSERT_TRUE(stage->howToPlayPanel->isVisible()) << "the first action rounds open the panel";
-    EXPECT_FALSE(stage->countdownBand->isVisible());
+    ASSERT_TRUE(stage->widgets().howToPlayPanel->isVisible()) << "the first action rounds open the panel";
+    EXPECT_FALSE(stage->widgets().countdownBand->isVisible());
     runFrames(100);
     EXPECT_EQ(stage->frameCounter, 0);
     stage->howtoplay_ok(1);
     EXPECT_FALSE(stage->tiltMode);
     EXPECT_FALSE(Helper::isTiltToMove());
-    EXPECT_TRUE(stage->leftButton->isVisible());
-    EXPECT_FALSE(stage->jumpButton->isVisible());
+    EXPECT_TRUE(stage->widgets().leftButton->isVisible());
+    EXPECT_FALSE(stage->widgets().jumpButton->isVisible());
     const struct {
         int frame;
         const char* shown;
@@ -109,8 +109,8 @@ TEST_F(CoinGetLayerSetupTest, TheCountdownRunsFromThePanelsCloseAndFreezesWhileI
         runFrames(count.frame - frame);
         frame = count.frame;
         SCOPED_TRACE(count.frame);
-        EXPECT_TRUE(stage->countdownLabel->isVisible());
-        EXPECT_EQ(stage->countdownLabel->getString(), count.shown);
+        EXPECT_TRUE(stage->widgets().countdownLabel->isVisible());
+        EXPECT_EQ(stage->widgets().countdownLabel->getString(), count.shown);
     }
     // Reopened at "1": frozen until closed again, then it goes on from the same count.
     stage->show_howtoplay();
@@ -118,16 +118,16 @@ TEST_F(CoinGetLayerSetupTest, TheCountdownRunsFromThePanelsCloseAndFreezesWhileI
     EXPECT_EQ(stage->frameCounter, 180);
     stage->howtoplay_ok(0);
     EXPECT_TRUE(Helper::isTiltToMove());
-    EXPECT_TRUE(stage->jumpButton->isVisible());
-    EXPECT_FALSE(stage->leftButton->isVisible());
+    EXPECT_TRUE(stage->widgets().jumpButton->isVisible());
+    EXPECT_FALSE(stage->widgets().leftButton->isVisible());
     runFrames(60);
-    EXPECT_TRUE(stage->startLabel->isVisible());
-    EXPECT_FALSE(stage->countdownLabel->isVisible());
-    EXPECT_FALSE(stage->pauseButton->isVisible()) << "no pause during the intro";
+    EXPECT_TRUE(stage->widgets().startLabel->isVisible());
+    EXPECT_FALSE(stage->widgets().countdownLabel->isVisible());
+    EXPECT_FALSE(stage->widgets().pauseButton->isVisible()) << "no pause during the intro";
     const int slide = framesUntilRound(*stage);
     EXPECT_EQ(slide, 77) << "START! crosses the screen";
-    EXPECT_TRUE(stage->pauseButton->isVisible());
-    EXPECT_FALSE(stage->countdownBand->isVisible());
+    EXPECT_TRUE(stage->widgets().pauseButton->isVisible());
+    EXPECT_FALSE(stage->widgets().countdownBand->isVisible());
     EXPECT_EQ(Helper::getSavedLastPlayDate(901), kStartTime);
     const std::vector<std::string> sounds = audio().effectsPlayed();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ogg/countdown.ogg"), 3);
@@ -142,12 +142,12 @@ TEST_F(CoinGetLayerSetupTest, LaterRoundsStartCountingAtOnceInTheSavedMode) {
     }
     CoinGetLayer* stage = makeStage(901);
     ASSERT_NE(stage, nullptr);
-    EXPECT_FALSE(stage->howToPlayPanel->isVisible());
-    EXPECT_TRUE(stage->changeModeArea->isVisible());
-    EXPECT_TRUE(stage->jumpButton->isVisible());
-    EXPECT_FALSE(stage->smallJumpButton->isVisible());
+    EXPECT_FALSE(stage->widgets().howToPlayPanel->isVisible());
+    EXPECT_TRUE(stage->widgets().changeModeArea->isVisible());
+    EXPECT_TRUE(stage->widgets().jumpButton->isVisible());
+    EXPECT_FALSE(stage->widgets().smallJumpButton->isVisible());
     runFrames(60);
-    EXPECT_TRUE(stage->countdownLabel->isVisible());
+    EXPECT_TRUE(stage->widgets().countdownLabel->isVisible());
     EXPECT_FALSE(Helper::isFirstPlay(1)) << "the action stage counts as played";
 }
 

@@ -182,8 +182,7 @@ TEST_F(ResultCoinLayerTest, TheRoundHandsItsCoinsOverOnce) {
     ASSERT_NE(round, nullptr);
     runScene(scene);
     // The last frames of a round that took 42 coins.
-    round->intro = false;
-    round->pauseButton->setVisible(true);
+    round->endIntro();
     round->timeLeft = 0.05f;
     round->coins = 42;
 
