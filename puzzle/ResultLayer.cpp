@@ -429,3 +429,14 @@ void ResultLayer::twitter_button_pushed(engine::Node*) {
                          Helper::getShareURL().c_str());
     AppPlatform::commonShare(text.c_str(), nullptr);
 }
+
+ResultLayer::Widgets ResultLayer::widgets() const {
+    Widgets view;
+    view.bonusLabel = bonusLabel;
+    view.totalLabel = totalLabel;
+    view.coinLabel = coinLabel;
+    view.newRecordLabel = newRecordLabel;
+    view.bottomBar = bottomBar;
+    view.shareMenu = shareMenu;
+    return view;
+}

@@ -26,7 +26,9 @@ class Sprite;
 /// total and the coins flowing into the purse while the level bar fills; once that is over a touch
 /// above the bottom bar goes back to the main menu.
 ///
-/// Fields are public for the tests; everything runs on the engine's main thread.
+/// The round's figures and the count-up's state are public for the tests; the screen's own labels,
+/// bar and share button are private, seen from outside only through `widgets()`. Everything runs on
+/// the engine's main thread.
 class ResultLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new result for the round's mode, score, coins and longest combo.
@@ -84,17 +86,13 @@ public:
     float bonusStep = 0.0f;
     int totalFrames = 60;
     float totalStep = 0.0f;
-    engine::Label* bonusLabel = nullptr;
-    engine::Label* totalLabel = nullptr;
     int bonus = 0;
     int total = 0;
     float bonusShown = 0.0f;
     float totalShown = 0.0f;
-    engine::Label* coinLabel = nullptr;
     std::int64_t purseAfter = 0;
     float coinsShown = 0.0f;
     bool newRecord = false;
-    engine::Label* newRecordLabel = nullptr;
     int coinFrames = 150;
     float floatUpTime = 2.5f;
     bool floatUpsMade = false;
@@ -107,11 +105,29 @@ public:
     engine::Size visibleSize;
     float meterWidth = kMeterWidth;
     float coinStep = 0.0f;
-    engine::Sprite* bottomBar = nullptr;
     bool finished = false;
-    engine::Menu* shareMenu = nullptr;
+
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* bonusLabel = nullptr;
+        const engine::Label* totalLabel = nullptr;
+        const engine::Label* coinLabel = nullptr;
+        const engine::Label* newRecordLabel = nullptr;
+        const engine::Sprite* bottomBar = nullptr;
+        const engine::Menu* shareMenu = nullptr;
+    };
+    Widgets widgets() const;
 
 private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    engine::Label* bonusLabel = nullptr;
+    engine::Label* totalLabel = nullptr;
+    engine::Label* coinLabel = nullptr;
+    engine::Label* newRecordLabel = nullptr;
+    engine::Sprite* bottomBar = nullptr;
+    engine::Menu* shareMenu = nullptr;
+
     void announceUnlock(int level);
     bool openUnlocked(const char* textKey, const char* comment);
     bool buildScreen(int levelBefore);

@@ -78,7 +78,5 @@ void MenuLayer::checkApp(float /*dt*/) {
 }
 
 void MenuLayer::showCardState(int index, bool installed, bool played) {
-    if (index >= 0 && static_cast<std::size_t>(index) < scrollLayer->rows.size()) {
-        ScrollLayer::showCardState(scrollLayer->rows[static_cast<std::size_t>(index)], installed, played);
-    }
+    scrollLayer->showCardState(index, installed, played);
 }

@@ -181,3 +181,7 @@ void ScrollLayer::update(float /*dt*/) {
     const float step = arrowStep <= arrowPeriod / 2 ? 2.0f : -2.0f;
     arrow->setPositionX(arrow->getPositionX() + step);
 }
+
+ScrollLayer::Widgets ScrollLayer::widgets() const {
+    return {std::vector<const engine::Sprite*>(rows.begin(), rows.end())};
+}

@@ -69,6 +69,9 @@ public:
     /// Shows the labels of an other-games card for its app's state: "Install" (tag 1) and the new
     /// badge (tag 4) while not installed, "GetCoins" (tag 2) until played, then "Play" (tag 3).
     static void showCardState(engine::Node* card, bool installed, bool played);
+    /// The same for the list's card `index` (an other-games list's row); nothing when there is
+    /// no such row.
+    void showCardState(int index, bool installed, bool played);
 
     static constexpr int kArrowTag = 1000;
     static constexpr int kInstallTag = 1;
@@ -90,7 +93,6 @@ public:
     float footerHeight = 0.0f;
     float scrollBarZoneWidth = 50.0f;
     float contentHeight = 0.0f;
-    std::vector<engine::Sprite*> rows;
     engine::Vec2 lastPoint;
     engine::Vec2 previousPoint;
     engine::Vec2 startPoint;
@@ -107,7 +109,18 @@ public:
     int pressedRow = -1;
     int selectedIndex = -1;
 
+    /// The list's own elements, read-only: a test or the menu looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the list moves them.
+    struct Widgets {
+        /// The rows (cards, settings rows) in the order they were added.
+        std::vector<const engine::Sprite*> rows;
+    };
+    Widgets widgets() const;
+
 private:
+    // The list's own elements (see Widgets); all are owned by the layer's subtree.
+    std::vector<engine::Sprite*> rows;
+
     bool touchBegan(const engine::Touch& touch);
     void touchMoved(const engine::Touch& touch);
     void touchEnded(const engine::Touch& touch);

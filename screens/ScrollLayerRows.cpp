@@ -199,3 +199,9 @@ void ScrollLayer::showCardState(engine::Node* card, bool installed, bool played)
         }
     }
 }
+
+void ScrollLayer::showCardState(int index, bool installed, bool played) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rows.size()) {
+        showCardState(rows[static_cast<std::size_t>(index)], installed, played);
+    }
+}

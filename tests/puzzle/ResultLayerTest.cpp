@@ -49,15 +49,15 @@ protected:
         if (!result.modals.isOpen()) {
             return "";
         }
-        std::vector<engine::Label*> labels = labelsUnder(*result.modals.modal()->getPanel());
+        std::vector<const engine::Label*> labels = labelsUnder(*result.modals.modal()->getPanel());
         return labels.size() >= 2 ? labels[1]->getString() : "?";
     }
 
     static std::string barText(ResultLayer& result, int tag) {
-        return static_cast<engine::Label*>(result.bottomBar->getChildByTag(tag))->getString();
+        return static_cast<const engine::Label*>(result.widgets().bottomBar->getChildByTag(tag))->getString();
     }
     static float fillWidth(ResultLayer& result) {
-        return result.bottomBar->getChildByTag(ResultLayer::kFillTag)->getContentSize().width;
+        return result.widgets().bottomBar->getChildByTag(ResultLayer::kFillTag)->getContentSize().width;
     }
 
     bool onMenu() {
@@ -169,11 +169,11 @@ TEST_F(ResultLayerTest, TheBonusUsesTheLevelBeforeTheRoundCappedAt100In32BitInte
     EXPECT_EQ(result->total, 6400);
     EXPECT_NE(findLabel(*result, "( Lv.100 × 10 coins × 7 combo × 0.2 )"), nullptr);
     runFrames(89);
-    EXPECT_EQ(result->bonusLabel->getString(), "Bonus : 1,400");
-    EXPECT_EQ(result->totalLabel->getString(), "Total : 0");
+    EXPECT_EQ(result->widgets().bonusLabel->getString(), "Bonus : 1,400");
+    EXPECT_EQ(result->widgets().totalLabel->getString(), "Total : 0");
     runFrames(60);
-    EXPECT_EQ(result->totalLabel->getString(), "Total : 6,400");
-    EXPECT_TRUE(result->shareMenu->isVisible());
+    EXPECT_EQ(result->widgets().totalLabel->getString(), "Total : 6,400");
+    EXPECT_TRUE(result->widgets().shareMenu->isVisible());
 }
 
 struct RecordCase {
@@ -209,7 +209,7 @@ TEST_F(ResultLayerTest, TheTotalBecomesTheHighScoreOnlyWhenItBeatsAnHonestRecord
         EXPECT_EQ(std::get<std::int32_t>(sent[0].args[0]), 2);
         EXPECT_EQ(std::get<std::int32_t>(sent[0].args[1]), c.sent);
         runFrames(300);
-        EXPECT_EQ(result->newRecordLabel->isVisible(), c.newRecord);
+        EXPECT_EQ(result->widgets().newRecordLabel->isVisible(), c.newRecord);
         EXPECT_EQ(Helper::getSavedHighScore(0), 0) << "other modes keep theirs";
     }
 }
@@ -218,15 +218,15 @@ TEST_F(ResultLayerTest, ThePurseNeverPassesItsCap) {
     profile(0, 0, 999'999'000);
     ResultLayer* result = show(0, 0, 5000, 0);
     EXPECT_EQ(Helper::getCurrentCoin(), 999'999'999);
-    EXPECT_EQ(result->coinLabel->getString(), "999,999,000");
+    EXPECT_EQ(result->widgets().coinLabel->getString(), "999,999,000");
     runFrames(300);
-    EXPECT_EQ(result->coinLabel->getString(), "999,999,999");
+    EXPECT_EQ(result->widgets().coinLabel->getString(), "999,999,999");
 
     profile(0, 0, 999'999'999);
     result = show(0, 0, INT_MAX, 0);
     EXPECT_EQ(Helper::getCurrentCoin(), 999'999'999);
     runFrames(160);
-    EXPECT_EQ(result->coinLabel->getString(), "999,999,999");
+    EXPECT_EQ(result->widgets().coinLabel->getString(), "999,999,999");
 }
 
 TEST_F(ResultLayerTest, AnEmptyRoundStillRunsTheCoinPhaseAndShowsNoShareOrRecord) {
@@ -248,8 +248,8 @@ TEST_F(ResultLayerTest, AnEmptyRoundStillRunsTheCoinPhaseAndShowsNoShareOrRecord
     EXPECT_FALSE(result->finished);
     runFrames(1);
     EXPECT_TRUE(result->finished);
-    EXPECT_FALSE(result->shareMenu->isVisible());
-    EXPECT_FALSE(result->newRecordLabel->isVisible());
+    EXPECT_FALSE(result->widgets().shareMenu->isVisible());
+    EXPECT_FALSE(result->widgets().newRecordLabel->isVisible());
     runFrames(150);
     EXPECT_EQ(result->getChildByTag(1), nullptr) << "the rising labels go after 2.5 s";
     EXPECT_EQ(result->getChildByTag(2), nullptr);

@@ -49,7 +49,7 @@ protected:
 
     static std::string dialogText(SelectItemLayer& screen) {
         std::string text;
-        for (engine::Label* label : labelsUnder(*screen.modals.modal()->getPanel())) {
+        for (const engine::Label* label : labelsUnder(*screen.modals.modal()->getPanel())) {
             text += "[" + label->getString() + "]";
         }
         return text;

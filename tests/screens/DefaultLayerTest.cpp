@@ -64,7 +64,7 @@ protected:
     void tapLink(DefaultLayer& screen, const char* text) {
         ASSERT_NE(screen.dialog(), nullptr);
         // The link's text sits on its button (the dialog's title may read the same).
-        for (engine::Label* label : labelsUnder(*screen.dialog())) {
+        for (const engine::Label* label : labelsUnder(*screen.dialog())) {
             if (label->getString() == text &&
                 dynamic_cast<engine::ImageButton*>(label->parent()) != nullptr) {
                 tap(worldCentre(*label));

@@ -58,7 +58,7 @@ void MenuFixture::finishFirstPlays() {
 }
 
 engine::Vec2 MenuFixture::rowCentre(const MenuLayer& menu, int index) {
-    return worldCentre(*menu.scrollLayer->rows.at(static_cast<std::size_t>(index)));
+    return worldCentre(*menu.scrollLayer->widgets().rows.at(static_cast<std::size_t>(index)));
 }
 
 std::vector<std::string> MenuFixture::textArgs(std::string_view name) const {

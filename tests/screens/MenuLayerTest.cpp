@@ -34,7 +34,7 @@ protected:
     int effects() const {
         return static_cast<int>(const_cast<MenuLayerTest*>(this)->audio().effectsPlayed().size());
     }
-    bool shown(engine::Node& card, int tag) const { return card.getChildByTag(tag)->isVisible(); }
+    bool shown(const engine::Node& card, int tag) const { return card.getChildByTag(tag)->isVisible(); }
 };
 
 TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
@@ -326,7 +326,7 @@ TEST_F(MenuLayerTest, ThePlayBonusIsPaidOncePerInstalledAppAlsoAfterARestart) {
     menuHost.installed = {catalogue[0][2]};
     Helper::saveCurrentCoin(100);
     MenuLayer* menu = openMenu(4);
-    engine::Sprite* installed = menu->scrollLayer->rows[0];
+    const engine::Sprite* installed = menu->scrollLayer->widgets().rows[0];
     EXPECT_TRUE(shown(*installed, ScrollLayer::kGetCoinsTag));
     EXPECT_FALSE(shown(*installed, ScrollLayer::kNewTag));
 
@@ -362,7 +362,7 @@ TEST_F(MenuLayerTest, ThePlayBonusIsPaidOncePerInstalledAppAlsoAfterARestart) {
 TEST_F(MenuLayerTest, CardsFollowAnAppInstalledOrRemovedWithinASecond) {
     const std::vector<std::vector<std::string>> catalogue = Helper::getIconInfos();
     MenuLayer* menu = openMenu(4);
-    engine::Sprite* card = menu->scrollLayer->rows[5];
+    const engine::Sprite* card = menu->scrollLayer->widgets().rows[5];
     EXPECT_TRUE(shown(*card, ScrollLayer::kInstallTag));
     EXPECT_TRUE(shown(*card, ScrollLayer::kNewTag));
     menuHost.installed = {catalogue[5][2]};

@@ -88,7 +88,7 @@ TEST_F(ModalLayerTest, ButtonsShareThePanelWidthWithTheirLabelsOnThem) {
             EXPECT_EQ(button->getTag(), static_cast<int>(i));
             EXPECT_NEAR(button->getPositionX(), row.xs[i], 1e-3);
             EXPECT_FLOAT_EQ(button->getPositionY(), 50.0f);
-            engine::Label* label = findLabel(*modal->getPanel(), row.labels[i]);
+            const engine::Label* label = findLabel(*modal->getPanel(), row.labels[i]);
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->getPosition(), button->getPosition());
             EXPECT_FLOAT_EQ(label->getSystemFontSize(), 24.0f);
@@ -106,10 +106,10 @@ TEST_F(ModalLayerTest, DimsTheWholeScreenAndCentresThePanelWithTitleAndWrappedMe
     EXPECT_EQ(modal->getPanel()->getPosition(), (engine::Vec2{320.0f, 480.0f}));
     EXPECT_EQ(modal->getPanel()->getContentSize(), (engine::Size{512.0f, 420.0f}));
 
-    engine::Label* title = findLabel(*modal->getPanel(), "Title");
+    const engine::Label* title = findLabel(*modal->getPanel(), "Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getPosition(), (engine::Vec2{256.0f, 376.0f}));
-    engine::Label* message =
+    const engine::Label* message =
         findLabel(*modal->getPanel(), "A message that is long enough to wrap onto a second line.");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getPosition(), (engine::Vec2{256.0f, 210.0f}));

@@ -15,8 +15,8 @@
 
 namespace {
 
-void collectLabels(engine::Node& node, std::vector<engine::Label*>& out) {
-    if (auto* label = dynamic_cast<engine::Label*>(&node)) {
+void collectLabels(const engine::Node& node, std::vector<const engine::Label*>& out) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
         out.push_back(label);
     }
     for (const engine::Ref<engine::Node>& child : node.children()) {
@@ -71,14 +71,14 @@ void ScreenFixture::closeDialog(ModalOwner& owner) {
     ASSERT_FALSE(owner.isOpen());
 }
 
-std::vector<engine::Label*> ScreenFixture::labelsUnder(engine::Node& root) {
-    std::vector<engine::Label*> labels;
+std::vector<const engine::Label*> ScreenFixture::labelsUnder(const engine::Node& root) {
+    std::vector<const engine::Label*> labels;
     collectLabels(root, labels);
     return labels;
 }
 
-engine::Label* ScreenFixture::findLabel(engine::Node& root, std::string_view text) {
-    for (engine::Label* label : labelsUnder(root)) {
+const engine::Label* ScreenFixture::findLabel(const engine::Node& root, std::string_view text) {
+    for (const engine::Label* label : labelsUnder(root)) {
         if (label->getString() == text) {
             return label;
         }

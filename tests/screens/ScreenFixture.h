@@ -37,9 +37,9 @@ protected:
     void closeDialog(ModalOwner& owner);
 
     /// Every label in the subtree of `root`, in drawing order.
-    static std::vector<engine::Label*> labelsUnder(engine::Node& root);
+    static std::vector<const engine::Label*> labelsUnder(const engine::Node& root);
     /// The first label under `root` showing exactly `text`, or null.
-    static engine::Label* findLabel(engine::Node& root, std::string_view text);
+    static const engine::Label* findLabel(const engine::Node& root, std::string_view text);
     /// The centre of `node`'s content in scene (design) points.
     static engine::Vec2 worldCentre(const engine::Node& node);
 

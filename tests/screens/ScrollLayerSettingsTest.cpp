@@ -163,12 +163,12 @@ TEST_F(ScrollLayerSettingsTest, ThePrivacyRowShowsTheConsentMomentInLocalTime) {
         tzset();
         Helper::saveConsentTime(c.consent);
         MenuLayer* menu = openSettings();
-        engine::Label* policy = findLabel(*menu->scrollLayer, LocalizedString("privacy_policy", ""));
+        const engine::Label* policy = findLabel(*menu->scrollLayer, LocalizedString("privacy_policy", ""));
         ASSERT_NE(policy, nullptr);
         const float buttonH = policy->parent()->getContentSize().height;
         EXPECT_FLOAT_EQ(policy->getPositionY(), buttonH * (c.shown != nullptr ? 0.7f : 0.5f));
         if (c.shown != nullptr) {
-            engine::Label* date = findLabel(*menu->scrollLayer, c.shown);
+            const engine::Label* date = findLabel(*menu->scrollLayer, c.shown);
             ASSERT_NE(date, nullptr);
             EXPECT_FLOAT_EQ(date->getPositionY(), buttonH * 0.3f);
         } else {

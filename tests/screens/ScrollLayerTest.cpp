@@ -27,7 +27,7 @@ protected:
         return dynamic_cast<ScrollLayer*>(scene->children().front().get());
     }
     static engine::Vec2 centreOf(const ScrollLayer& list, int row) {
-        return worldCentre(*list.rows.at(static_cast<std::size_t>(row)));
+        return worldCentre(*list.widgets().rows.at(static_cast<std::size_t>(row)));
     }
     // Runs frames while inertia is on (at most `limit`), checking the ends at every frame.
     int coast(ScrollLayer& list, int limit = 2000) {
@@ -54,11 +54,11 @@ TEST_F(ScrollLayerTest, ShortMovementIsATapAndLongerIsADragThatNeverTaps) {
         ScrollLayer* list = openList(0);
         const engine::Vec2 at = centreOf(*list, 2);
         press(0, at);
-        EXPECT_EQ(list->rows[2]->getColor(), kPressedTint) << "the pressed row is highlighted at once";
+        EXPECT_EQ(list->widgets().rows[2]->getColor(), kPressedTint) << "the pressed row is highlighted at once";
         move(0, at + engine::Vec2{0.0f, c.moveBy});
-        EXPECT_EQ(list->rows[2]->getColor(), c.taps ? kPressedTint : kWhite);
+        EXPECT_EQ(list->widgets().rows[2]->getColor(), c.taps ? kPressedTint : kWhite);
         release(0, at + engine::Vec2{0.0f, c.moveBy});
-        EXPECT_EQ(list->rows[2]->getColor(), kWhite);
+        EXPECT_EQ(list->widgets().rows[2]->getColor(), kWhite);
         EXPECT_EQ(list->getSelectedIndex(), c.taps ? 4 : -1);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(ScrollLayerTest, PlayRowsFollowTheKnownNewAppAndTheUnclaimedRewards) {
         Helper::setCheckNewAppAtStore(c.storeNotice);
         ScrollLayer* list = openList(0);
         std::vector<int> tags;
-        for (engine::Sprite* row : list->rows) {
+        for (const engine::Sprite* row : list->widgets().rows) {
             tags.push_back(row->getTag());
         }
         EXPECT_EQ(tags, c.tags);
@@ -85,15 +85,15 @@ TEST_F(ScrollLayerTest, PlayRowsFollowTheKnownNewAppAndTheUnclaimedRewards) {
         // 470 or 610 points fit between header and footer on this screen: nothing to scroll.
         EXPECT_FALSE(list->scrollable);
         EXPECT_EQ(list->getScrollRatio(), 0.0f);
-        EXPECT_NE(findLabel(*list->rows[2], "18"), nullptr) << "the catalogue's size on a fresh install";
+        EXPECT_NE(findLabel(*list->widgets().rows[2], "18"), nullptr) << "the catalogue's size on a fresh install";
         if (c.storeNotice) {
-            EXPECT_NE(findLabel(*list->rows[3], "1"), nullptr);
+            EXPECT_NE(findLabel(*list->widgets().rows[3], "1"), nullptr);
         }
     }
     Helper::setPlayed("bubble");
     Helper::setPlayed("not_in_the_catalogue");
     ScrollLayer* list = openList(0);
-    EXPECT_NE(findLabel(*list->rows[2], "17"), nullptr);
+    EXPECT_NE(findLabel(*list->widgets().rows[2], "17"), nullptr);
 }
 
 TEST_F(ScrollLayerTest, QuickFlickSetsItsSpeedAndInertiaSlowsItByFivePercentAFrame) {
@@ -181,7 +181,7 @@ TEST_F(ScrollLayerTest, ATouchOnAFastListOnlyStopsItAndOnASlowOneChooses) {
     ASSERT_TRUE(list->inertiaOn);
     // A row in the middle of the screen, whichever one it is now.
     int row = -1;
-    for (std::size_t i = 0; i < list->rows.size(); ++i) {
+    for (std::size_t i = 0; i < list->widgets().rows.size(); ++i) {
         const engine::Vec2 c = centreOf(*list, static_cast<int>(i));
         if (c.y > 350.0f && c.y < 800.0f) {
             row = static_cast<int>(i);
@@ -227,7 +227,7 @@ TEST_F(ScrollLayerTest, TouchesOutsideTheBandBetweenFooterAndHeaderChooseNothing
     ASSERT_GT(card.y + 145.0f, headerBottom + 20.0f) << "the card reaches under the header";
     tap({card.x, headerBottom + 10.0f});
     EXPECT_EQ(list->getSelectedIndex(), -1);
-    EXPECT_EQ(list->rows[0]->getColor(), kWhite);
+    EXPECT_EQ(list->widgets().rows[0]->getColor(), kWhite);
     tap({card.x, headerBottom - 10.0f});
     EXPECT_EQ(list->getSelectedIndex(), 0);
 }
@@ -245,7 +245,7 @@ TEST_F(ScrollLayerTest, ThePointingArrowSwingsFiftyPointsRightAndBackEveryFiftyF
         ScrollLayer* list = openList(0);
         engine::Node* arrow = list->getChildByTag(ScrollLayer::kArrowTag);
         ASSERT_NE(arrow, nullptr);
-        EXPECT_EQ(arrow->getPositionY(), list->rows[static_cast<std::size_t>(c.row)]->getPositionY());
+        EXPECT_EQ(arrow->getPositionY(), list->widgets().rows[static_cast<std::size_t>(c.row)]->getPositionY());
         // It starts at the left edge; one frame has run.
         EXPECT_EQ(arrow->getPositionX(), 2.0f);
         runFrames(24);
@@ -266,16 +266,16 @@ TEST_F(ScrollLayerTest, CardsGoTwoToARowInCatalogueOrderWithTheirNamesInsideTheF
         setLanguage(language);
         const std::vector<std::vector<std::string>> catalogue = Helper::getIconInfos();
         ScrollLayer* list = openList(4);
-        ASSERT_EQ(list->rows.size(), catalogue.size());
-        for (std::size_t i = 0; i < list->rows.size(); ++i) {
+        ASSERT_EQ(list->widgets().rows.size(), catalogue.size());
+        for (std::size_t i = 0; i < list->widgets().rows.size(); ++i) {
             SCOPED_TRACE(i);
-            engine::Sprite* card = list->rows[i];
+            const engine::Sprite* card = list->widgets().rows[i];
             EXPECT_EQ(card->getTag(), static_cast<int>(i));
             EXPECT_EQ(card->getPositionX(), (i % 2 == 0 ? 0.25f : 0.75f) * 590.0f);
             if (i >= 2) {
-                EXPECT_EQ(card->getPositionY(), list->rows[i - 2]->getPositionY() - 304.0f);
+                EXPECT_EQ(card->getPositionY(), list->widgets().rows[i - 2]->getPositionY() - 304.0f);
             }
-            engine::Label* name = findLabel(*card, catalogue[i][1]);
+            const engine::Label* name = findLabel(*card, catalogue[i][1]);
             ASSERT_NE(name, nullptr);
             const engine::Rect box = name->getBoundingBox();
             EXPECT_GE(box.origin.x, 10.0f);

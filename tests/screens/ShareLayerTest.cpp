@@ -28,7 +28,7 @@ protected:
 
     // Taps the button whose label reads `text`.
     void tapButtonOf(ShareLayer& screen, const char* text) {
-        engine::Label* label = findLabel(screen, text);
+        const engine::Label* label = findLabel(screen, text);
         ASSERT_NE(label, nullptr) << text;
         ASSERT_NE(dynamic_cast<engine::ImageButton*>(label->parent()), nullptr) << text;
         tap(worldCentre(*label->parent()));
@@ -84,7 +84,7 @@ TEST_F(ShareLayerTest, TheButtonsStandAboveOneAnotherAndTheAdsAreSet) {
                  {"share_game", b + 20.0f + 159.0f + 20.0f},
                  {"CopyStoreURL", b + 20.0f + 159.0f + 20.0f + 150.0f + 20.0f}};
     for (const auto& c : cases) {
-        engine::Label* label = findLabel(screen, LocalizedString(c.key, ""));
+        const engine::Label* label = findLabel(screen, LocalizedString(c.key, ""));
         ASSERT_NE(label, nullptr) << c.key;
         const engine::Node& button = *label->parent();
         EXPECT_EQ(button.getBoundingBox().origin.y, c.bottom) << c.key;

@@ -72,7 +72,7 @@ TEST_F(TitleLayerTest, TheBestScoresAreTheSavedOnes) {
         char text[256];
         std::snprintf(text, sizeof text, "%s (%s): %s", LocalizedString("BEST", "最高記録"),
                       Helper::getModeName(mode), shown[mode]);
-        engine::Label* label = findLabel(title, text);
+        const engine::Label* label = findLabel(title, text);
         ASSERT_NE(label, nullptr) << text;
         EXPECT_EQ(label->getPositionX(), 120.0f);
     }
