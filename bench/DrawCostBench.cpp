@@ -59,6 +59,10 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFrameW = 540;
 constexpr int kFrameH = 960;
+// Every case plays the same 20 s of its screen's time: run for as long as a fast case would in a
+// fixed time, a round would end and a new player's menu would fall asleep behind a full-screen
+// panel, which costs next to nothing to draw.
+constexpr benchmark::IterationCount kFrames = 1200;
 
 double processCpuSeconds() {
     rusage use{};
@@ -294,7 +298,7 @@ void registerAll() {
                                              })
                     ->DenseRange(0, 4)
                     ->Unit(benchmark::kMillisecond)
-                    ->MinTime(1.0)
+                    ->Iterations(kFrames)
                     ->UseRealTime();
             }
         }
