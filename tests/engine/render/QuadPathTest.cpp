@@ -362,5 +362,34 @@ TEST_F(QuadPathTest, CopiesKeptAtTheirShownSizeDrawSdlsOwnPixels) {
     }
 }
 
+// A picture growing into place is shown at a new size every frame: the copies of sizes gone by
+// are let go after a while, not kept for the life of the renderer.
+TEST_F(QuadPathTest, CopiesOfSizesGoneByAreDropped) {
+    Ref<Texture> picture = testPicture();
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless({kFrameW, kFrameH}, "software");
+    if (!renderer) {
+        GTEST_SKIP() << "no software renderer here";
+    }
+    Ref<Sprite> growing = Sprite::createWithTexture(picture.get());
+    growing->setPosition(160.0f, 240.0f);
+    std::size_t most = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        growing->setScale(0.5f + static_cast<float>(frame) * 0.01f);
+        DrawList list;
+        growing->visit(list, Affine::identity(), 1.0f);
+        renderer->render(list);
+        most = std::max(most, renderer->keptAtShownSize());
+    }
+    EXPECT_GT(most, 20u);
+    EXPECT_LE(most, 31u);
+    // Shown at one size from then on, only that copy stays.
+    for (int frame = 0; frame < 40; ++frame) {
+        DrawList list;
+        growing->visit(list, Affine::identity(), 1.0f);
+        renderer->render(list);
+    }
+    EXPECT_EQ(renderer->keptAtShownSize(), 1u);
+}
+
 } // namespace
 } // namespace engine
