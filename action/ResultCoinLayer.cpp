@@ -204,3 +204,11 @@ void ResultCoinLayer::onTouchMoved(const engine::Touch&) {}
 void ResultCoinLayer::onTouchEnded(const engine::Touch&) {}
 
 void ResultCoinLayer::onTouchCancelled(const engine::Touch&) {}
+
+ResultCoinLayer::Widgets ResultCoinLayer::widgets() const {
+    Widgets view;
+    view.gotCoinLabel = gotCoinLabel;
+    view.purseLabel = purseLabel;
+    view.recordLabel = recordLabel;
+    return view;
+}

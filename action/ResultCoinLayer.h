@@ -16,7 +16,8 @@ class Label;
 /// over 150 frames while a "+ n" label floats away. Once the counts are done, a touch above the
 /// bottom band goes back to the main menu (with an interstitial when the pacing allows).
 ///
-/// Fields are public for the tests. Everything here runs on the engine's main thread.
+/// The screen's state is public for the tests; its own labels, pictures and buttons are private,
+/// seen from outside only through `widgets()`. Everything here runs on the engine's main thread.
 class ResultCoinLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new result of `coins` taken on `stage`, or null.
@@ -50,13 +51,10 @@ public:
     int coins = 0;
     int countFrames = 90;
     float countStep = 0.0f;
-    engine::Label* gotCoinLabel = nullptr;
     float shownCoins = 0.0f;
-    engine::Label* purseLabel = nullptr;
     int newPurse = 0;
     float purseCount = 0.0f;
     bool newRecord = false;
-    engine::Label* recordLabel = nullptr;
     int purseFrames = 150;
     float floatTime = 2.5f;
     float purseStep = 0.0f;
@@ -64,7 +62,21 @@ public:
     engine::Size visibleSize;
     bool done = false;
 
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* gotCoinLabel = nullptr;
+        const engine::Label* purseLabel = nullptr;
+        const engine::Label* recordLabel = nullptr;
+    };
+    Widgets widgets() const;
+
 private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    engine::Label* gotCoinLabel = nullptr;
+    engine::Label* purseLabel = nullptr;
+    engine::Label* recordLabel = nullptr;
+
     void buildScreen(int oldPurse);
     void showPlus();
 

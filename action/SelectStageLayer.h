@@ -23,7 +23,8 @@ class Sprite;
 /// that is not waiting; the reward-video button lets the host's video clear the wait. The shown
 /// stage is saved at every change and shown again on the next visit.
 ///
-/// Fields are public for the tests. Everything here runs on the engine's main thread.
+/// The screen's state is public for the tests; its own labels, pictures and buttons are private,
+/// seen from outside only through `widgets()`. Everything here runs on the engine's main thread.
 class SelectStageLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new stage selection, or null.
@@ -72,6 +73,31 @@ public:
     engine::Size visibleSize;
     /// The idle timer: reset by every touch, key and button, counted by `checkSleep`.
     IdleWatch idleWatch{*this};
+    int stage = 1;
+
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* coinLabel = nullptr;
+        const engine::Label* stageTitleLabel = nullptr;
+        const engine::Label* stageInfoLabel = nullptr;
+        const engine::Label* playStageLabel = nullptr;
+        const engine::Sprite* stagePicture = nullptr;
+        const engine::Sprite* lockPicture = nullptr;
+        const engine::Label* lockLabel = nullptr;
+        const engine::ImageButton* prevButton = nullptr;
+        const engine::ImageButton* nextButton = nullptr;
+        const engine::Label* canPlayLabel = nullptr;
+        const engine::Label* cannotPlayLabel = nullptr;
+        const engine::Label* waitingLabel = nullptr;
+        const engine::Menu* playMenu = nullptr;
+        const engine::ImageButton* playButton = nullptr;
+        const engine::ImageButton* movieButton = nullptr;
+    };
+    Widgets widgets() const;
+
+private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
     engine::Label* coinLabel = nullptr;
     engine::Label* stageTitleLabel = nullptr;
     engine::Label* stageInfoLabel = nullptr;
@@ -81,7 +107,6 @@ public:
     engine::Label* lockLabel = nullptr;
     engine::ImageButton* prevButton = nullptr;
     engine::ImageButton* nextButton = nullptr;
-    int stage = 1;
     engine::Label* canPlayLabel = nullptr;
     engine::Label* cannotPlayLabel = nullptr;
     engine::Label* waitingLabel = nullptr;
@@ -89,7 +114,6 @@ public:
     engine::ImageButton* playButton = nullptr;
     engine::ImageButton* movieButton = nullptr;
 
-private:
     void buildHeader(float header);
     float buildTitle(float header);
     void buildStageArea(float top);

@@ -192,3 +192,23 @@ void SelectStageLayer::buildBand(float blank) {
     band->addChild(menu, 1);
     addChild(band, 3);
 }
+
+SelectStageLayer::Widgets SelectStageLayer::widgets() const {
+    Widgets view;
+    view.coinLabel = coinLabel;
+    view.stageTitleLabel = stageTitleLabel;
+    view.stageInfoLabel = stageInfoLabel;
+    view.playStageLabel = playStageLabel;
+    view.stagePicture = stagePicture;
+    view.lockPicture = lockPicture;
+    view.lockLabel = lockLabel;
+    view.prevButton = prevButton;
+    view.nextButton = nextButton;
+    view.canPlayLabel = canPlayLabel;
+    view.cannotPlayLabel = cannotPlayLabel;
+    view.waitingLabel = waitingLabel;
+    view.playMenu = playMenu;
+    view.playButton = playButton;
+    view.movieButton = movieButton;
+    return view;
+}

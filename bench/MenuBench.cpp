@@ -68,10 +68,11 @@ bool knobFollowsTheList(MenuLayer& menu) {
     menu.scrollLayer->unschedule(&ScrollLayer::smoothScroll);
     menu.scrollLayer->inertiaOn = false;
     engine::Director::instance().scheduler().update(kFrameSeconds);
-    const float trackY = menu.scrollTrack->getPositionY();
-    const float travel = menu.scrollTrack->getContentSize().height - menu.scrollKnob->getContentSize().height;
+    const float trackY = menu.widgets().scrollTrack->getPositionY();
+    const float travel = menu.widgets().scrollTrack->getContentSize().height -
+                         menu.widgets().scrollKnob->getContentSize().height;
     const float expected = trackY + menu.scrollLayer->getScrollRatio() * travel;
-    const float knobY = menu.scrollKnob->getPositionY();
+    const float knobY = menu.widgets().scrollKnob->getPositionY();
     return knobY > expected - 0.01f && knobY < expected + 0.01f;
 }
 

@@ -495,3 +495,24 @@ void SelectItemLayer::checkSleep(float dt) {
 void SelectItemLayer::enterForeground() {
     InterstitialLayer::addTo(*this, InterstitialLayer::Resume);
 }
+
+SelectItemLayer::Widgets SelectItemLayer::widgets() const {
+    Widgets view;
+    view.coinLabel = coinLabel;
+    view.focusFrame = focusFrame;
+    for (std::size_t i = 0; i < itemButtons.size(); ++i) {
+        view.itemButtons[i] = itemButtons[i];
+    }
+    for (std::size_t i = 0; i < selectedMarks.size(); ++i) {
+        view.selectedMarks[i] = selectedMarks[i];
+    }
+    for (std::size_t i = 0; i < locks.size(); ++i) {
+        view.locks[i] = locks[i];
+    }
+    view.descriptionLabel = descriptionLabel;
+    for (std::size_t i = 0; i < modeButtons.size(); ++i) {
+        view.modeButtons[i] = modeButtons[i];
+    }
+    view.backButton = backButton;
+    return view;
+}

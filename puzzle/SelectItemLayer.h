@@ -25,7 +25,8 @@ class Sprite;
 /// coins shown are the purse less the selected prices. The purse itself is not touched here: the
 /// round charges the prices when play begins.
 ///
-/// Fields are public for the tests; everything runs on the engine's main thread.
+/// The screen's state is public for the tests; its own labels, pictures and buttons are private,
+/// seen from outside only through `widgets()`. Everything runs on the engine's main thread.
 class SelectItemLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new item selection.
@@ -74,12 +75,6 @@ public:
 
     IdleWatch idle;
     ModalOwner modals;
-    engine::Label* coinLabel = nullptr;
-    engine::Sprite* focusFrame = nullptr;
-    std::array<engine::Sprite*, kItemCount> itemButtons{};
-    std::array<engine::Sprite*, kItemCount> selectedMarks{};
-    std::array<engine::Sprite*, kItemCount> locks{};
-    engine::Label* descriptionLabel = nullptr;
     // The description's given top, and the highest it may rise to (under the title frame) when
     // its lines would otherwise run into the grid.
     float descriptionTop = 0.0f;
@@ -90,10 +85,32 @@ public:
     int shownCoins = 0;
     int arrowCounter = -1;
     int arrowPeriod = 50;
+
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* coinLabel = nullptr;
+        const engine::Sprite* focusFrame = nullptr;
+        std::array<const engine::Sprite*, kItemCount> itemButtons{};
+        std::array<const engine::Sprite*, kItemCount> selectedMarks{};
+        std::array<const engine::Sprite*, kItemCount> locks{};
+        const engine::Label* descriptionLabel = nullptr;
+        std::array<const engine::ImageButton*, 3> modeButtons{};
+        const engine::ImageButton* backButton = nullptr;
+    };
+    Widgets widgets() const;
+
+private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    engine::Label* coinLabel = nullptr;
+    engine::Sprite* focusFrame = nullptr;
+    std::array<engine::Sprite*, kItemCount> itemButtons{};
+    std::array<engine::Sprite*, kItemCount> selectedMarks{};
+    std::array<engine::Sprite*, kItemCount> locks{};
+    engine::Label* descriptionLabel = nullptr;
     std::array<engine::ImageButton*, 3> modeButtons{};
     engine::ImageButton* backButton = nullptr;
 
-private:
     void placeDescription();
     // The focus frame and the description on item `index`.
     void focusOn(int index);

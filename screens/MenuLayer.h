@@ -59,28 +59,44 @@ public:
     int firstPlayPrompt = -1;
     engine::Size visibleSize;
     bool leaving = false;
-    engine::Label* coinLabel = nullptr;
     float returnScrollOffset = 0.0f;
     int parentMode = 0;
     int carriedValue = 0;
     int menuMode = 0;
     ModalOwner modalOwner{*this, ModalOwner::Polling::ByOwner};
     ScrollLayer* scrollLayer = nullptr;
+    std::vector<std::vector<std::string>> iconInfos;
+    IdleWatch idleWatch{*this};
+
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Label* coinLabel = nullptr;
+        const engine::ColorLayer* scrollTrack = nullptr;
+        const engine::ColorLayer* activeScrollTrack = nullptr;
+        const engine::ColorLayer* scrollKnob = nullptr;
+        const engine::ColorLayer* activeScrollKnob = nullptr;
+        const engine::Node* header = nullptr;
+        const engine::Node* footer = nullptr;
+        const engine::ColorLayer* expFill = nullptr;
+        const engine::Label* expLabel = nullptr;
+        const engine::Label* levelLabel = nullptr;
+    };
+    Widgets widgets() const;
+
+private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    engine::Label* coinLabel = nullptr;
     engine::ColorLayer* scrollTrack = nullptr;
     engine::ColorLayer* activeScrollTrack = nullptr;
     engine::ColorLayer* scrollKnob = nullptr;
     engine::ColorLayer* activeScrollKnob = nullptr;
-    std::vector<std::vector<std::string>> iconInfos;
-    IdleWatch idleWatch{*this};
-
-    // Frame pieces (borrowed; owned by the layer's subtree).
     engine::Node* header = nullptr;
     engine::Node* footer = nullptr;
     engine::ColorLayer* expFill = nullptr;
     engine::Label* expLabel = nullptr;
     engine::Label* levelLabel = nullptr;
 
-private:
     void buildFrame();
     void buildHeader();
     void buildFooter();

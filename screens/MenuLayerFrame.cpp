@@ -206,3 +206,18 @@ void MenuLayer::coverWithListener(engine::Node* cover) {
     };
     engine::Director::instance().events().addListener(listener, cover);
 }
+
+MenuLayer::Widgets MenuLayer::widgets() const {
+    Widgets view;
+    view.coinLabel = coinLabel;
+    view.scrollTrack = scrollTrack;
+    view.activeScrollTrack = activeScrollTrack;
+    view.scrollKnob = scrollKnob;
+    view.activeScrollKnob = activeScrollKnob;
+    view.header = header;
+    view.footer = footer;
+    view.expFill = expFill;
+    view.expLabel = expLabel;
+    view.levelLabel = levelLabel;
+    return view;
+}

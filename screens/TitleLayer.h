@@ -73,14 +73,23 @@ public:
 
     /// The engine's sprite frames, kept for `makeTileSprite`. Borrowed (it lives for the program).
     engine::SpriteFrameCache* frameCache = nullptr;
-    /// The "new_icon.png" on the other-games button. Borrowed from the button.
-    engine::Sprite* newMark = nullptr;
     /// The new-app notice has been opened on this screen.
     bool noticeShown = false;
 
     TitleLayer();
 
+    /// The screen's own elements, read-only: a test or a bot looks at them and acts through
+    /// touches or this class's behaviour, so nothing outside the screen moves them.
+    struct Widgets {
+        const engine::Sprite* newMark = nullptr;
+    };
+    Widgets widgets() const;
+
 private:
+    // The screen's own elements (see Widgets); all are owned by the layer's subtree.
+    /// The "new_icon.png" on the other-games button. Borrowed from the button.
+    engine::Sprite* newMark = nullptr;
+
     bool init();
     /// The sky, the ground strips, the runner and the tiles, the bottom band and the title board.
     bool buildScene(float w, float h, float b);

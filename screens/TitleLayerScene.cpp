@@ -224,3 +224,9 @@ void TitleLayer::buildBestScores(float boardBottom) {
                  2);
     }
 }
+
+TitleLayer::Widgets TitleLayer::widgets() const {
+    Widgets view;
+    view.newMark = newMark;
+    return view;
+}

@@ -114,7 +114,8 @@ TEST_F(CoinGetLayerRoundTest, TimeUpStillMovesTheRunnerOnceThenTheEndDelayRuns) 
     runFrames(1);
     EXPECT_EQ(stage->widgets().startLabel->getString(), "TIME UP!");
     EXPECT_TRUE(stage->widgets().countdownBand->isVisible());
-    EXPECT_GT(stage->widgets().startLabel->getOutlineWidth(), 0) << "white on the pale band needs a dark edge";
+    EXPECT_GT(stage->widgets().startLabel->getOutlineWidth(), 0)
+        << "white on the pale band needs a dark edge";
     for (const engine::Node* n = stage->widgets().startLabel; n != nullptr; n = n->parent()) {
         EXPECT_EQ(n->getOpacity(), 255) << "the band's see-through fill fades the text on it";
     }

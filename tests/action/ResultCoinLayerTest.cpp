@@ -54,9 +54,9 @@ TEST_F(ResultCoinLayerTest, CoinsAreBankedAndTheBestOnlyRaisedAtCreation) {
         EXPECT_EQ(Helper::getStageHighCoin(7), c.savedBest);
         EXPECT_EQ(r->newRecord, c.record);
         EXPECT_EQ(r->newPurse, c.purse + c.coins);
-        EXPECT_EQ(r->purseLabel->getString(), Helper::addConma(c.purse));
-        EXPECT_EQ(r->gotCoinLabel->getString(), "Coins : 0");
-        EXPECT_FALSE(r->recordLabel->isVisible());
+        EXPECT_EQ(r->widgets().purseLabel->getString(), Helper::addConma(c.purse));
+        EXPECT_EQ(r->widgets().gotCoinLabel->getString(), "Coins : 0");
+        EXPECT_FALSE(r->widgets().recordLabel->isVisible());
     }
 }
 
@@ -68,25 +68,25 @@ TEST_F(ResultCoinLayerTest, CountsTheRoundThenThePurseWithAFloatingPlus) {
     ASSERT_NE(r, nullptr);
 
     runFrames(45);
-    EXPECT_EQ(r->gotCoinLabel->getString(), "Coins : 225");
-    EXPECT_FALSE(r->recordLabel->isVisible());
-    EXPECT_EQ(r->purseLabel->getString(), "1,000");
+    EXPECT_EQ(r->widgets().gotCoinLabel->getString(), "Coins : 225");
+    EXPECT_FALSE(r->widgets().recordLabel->isVisible());
+    EXPECT_EQ(r->widgets().purseLabel->getString(), "1,000");
     EXPECT_EQ(plusText(*r), "");
 
     runFrames(45);
     EXPECT_EQ(r->countFrames, 0);
-    EXPECT_EQ(r->gotCoinLabel->getString(), "Coins : 450");
-    EXPECT_TRUE(r->recordLabel->isVisible());
+    EXPECT_EQ(r->widgets().gotCoinLabel->getString(), "Coins : 450");
+    EXPECT_TRUE(r->widgets().recordLabel->isVisible());
 
     audio().clear();
     runFrames(1);
     EXPECT_EQ(plusText(*r), "+ 450");
     EXPECT_EQ(audio().effectsPlayed(), (std::vector<std::string>{"ogg/coinp.ogg"})) << "the coin sound, once";
     runFrames(74);
-    EXPECT_EQ(r->purseLabel->getString(), "1,225");
+    EXPECT_EQ(r->widgets().purseLabel->getString(), "1,225");
     runFrames(75);
     EXPECT_EQ(r->purseFrames, 0);
-    EXPECT_EQ(r->purseLabel->getString(), "1,450");
+    EXPECT_EQ(r->widgets().purseLabel->getString(), "1,450");
     EXPECT_FALSE(r->done);
     runFrames(1);
     EXPECT_TRUE(r->done);
@@ -107,12 +107,12 @@ TEST_F(ResultCoinLayerTest, NoCoinsShowZeroAndPlusZero) {
     EXPECT_EQ(plusText(*r), "+ 0");
     for (int i = 0; i < 149; ++i) {
         runFrames(1);
-        ASSERT_EQ(r->purseLabel->getString(), "500");
-        ASSERT_EQ(r->gotCoinLabel->getString(), "Coins : 0");
+        ASSERT_EQ(r->widgets().purseLabel->getString(), "500");
+        ASSERT_EQ(r->widgets().gotCoinLabel->getString(), "Coins : 0");
     }
     runFrames(1);
     EXPECT_TRUE(r->done);
-    EXPECT_FALSE(r->recordLabel->isVisible());
+    EXPECT_FALSE(r->widgets().recordLabel->isVisible());
     EXPECT_EQ(Helper::getStageHighCoin(1), 0);
 }
 
@@ -120,9 +120,9 @@ TEST_F(ResultCoinLayerTest, PurseAboveTheCapShowsTheCap) {
     Helper::saveCurrentCoin(999'999'999);
     ResultCoinLayer* r = openResult(3, 40);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->purseLabel->getString(), "999,999,999");
+    EXPECT_EQ(r->widgets().purseLabel->getString(), "999,999,999");
     runUntilDone(*r);
-    EXPECT_EQ(r->purseLabel->getString(), "999,999,999");
+    EXPECT_EQ(r->widgets().purseLabel->getString(), "999,999,999");
     EXPECT_EQ(Helper::getCurrentCoin(), 999'999'999);
 }
 
@@ -225,16 +225,16 @@ TEST_P(ResultCoinLayoutTest, LabelsSitOverTheBottomPanelOnEveryBand) {
     setScreen({640.0f, h}, {640.0f, h});
     ResultCoinLayer* r = openResult(4, 12);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->gotCoinLabel->getAnchorPoint(), (engine::Vec2{0.5f, 1.0f}));
-    EXPECT_EQ(r->gotCoinLabel->getPosition(), (engine::Vec2{320.0f, 300.0f}));
-    EXPECT_EQ(r->recordLabel->getPosition(),
-              (engine::Vec2{320.0f, 300.0f - (r->gotCoinLabel->getContentSize().height - 2.0f)}));
-    EXPECT_EQ(r->recordLabel->getColor(), (engine::Color3{255, 0, 0}));
-    const engine::Node* panel = r->purseLabel->parent();
+    EXPECT_EQ(r->widgets().gotCoinLabel->getAnchorPoint(), (engine::Vec2{0.5f, 1.0f}));
+    EXPECT_EQ(r->widgets().gotCoinLabel->getPosition(), (engine::Vec2{320.0f, 300.0f}));
+    EXPECT_EQ(r->widgets().recordLabel->getPosition(),
+              (engine::Vec2{320.0f, 300.0f - (r->widgets().gotCoinLabel->getContentSize().height - 2.0f)}));
+    EXPECT_EQ(r->widgets().recordLabel->getColor(), (engine::Color3{255, 0, 0}));
+    const engine::Node* panel = r->widgets().purseLabel->parent();
     EXPECT_EQ(panel->getAnchorPoint(), (engine::Vec2{0.5f, 0.0f}));
     EXPECT_EQ(panel->getPosition(), (engine::Vec2{320.0f, 0.0f}));
     EXPECT_EQ(panel->getLocalZOrder(), 3);
-    EXPECT_EQ(r->purseLabel->getPosition(), (engine::Vec2{500.0f, 84.0f}));
+    EXPECT_EQ(r->widgets().purseLabel->getPosition(), (engine::Vec2{500.0f, 84.0f}));
     EXPECT_NE(ScreenFixture::findLabel(*r, "Stage 4"), nullptr);
     EXPECT_NE(ScreenFixture::findLabel(*r, "Lv.0"), nullptr);
 }

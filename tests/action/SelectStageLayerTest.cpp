@@ -27,12 +27,14 @@ protected:
     void runSecond() { runFrames(60); }
 
     static bool playable(const SelectStageLayer& s) {
-        return s.playButton->isEnabled() && s.canPlayLabel->isVisible() && !s.cannotPlayLabel->isVisible() &&
-               !s.waitingLabel->isVisible() && !s.movieButton->isEnabled();
+        const SelectStageLayer::Widgets w = s.widgets();
+        return w.playButton->isEnabled() && w.canPlayLabel->isVisible() && !w.cannotPlayLabel->isVisible() &&
+               !w.waitingLabel->isVisible() && !w.movieButton->isEnabled();
     }
     static bool waiting(const SelectStageLayer& s) {
-        return !s.playButton->isEnabled() && !s.canPlayLabel->isVisible() && s.cannotPlayLabel->isVisible() &&
-               s.waitingLabel->isVisible();
+        const SelectStageLayer::Widgets w = s.widgets();
+        return !w.playButton->isEnabled() && !w.canPlayLabel->isVisible() && w.cannotPlayLabel->isVisible() &&
+               w.waitingLabel->isVisible();
     }
 };
 
@@ -43,17 +45,17 @@ TEST_F(SelectStageLayerTest, StageOpensAtItsUnlockLevelAndNotOneBelow) {
         if (unlock > 0) {
             SelectStageLayer* below = openAt(stage, unlock - 1);
             ASSERT_NE(below, nullptr);
-            EXPECT_TRUE(below->lockPicture->isVisible());
-            EXPECT_EQ(below->lockLabel->getString(), "Lv." + std::to_string(unlock) + "〜");
-            EXPECT_FALSE(below->playButton->isEnabled());
-            EXPECT_FALSE(below->movieButton->isEnabled());
-            EXPECT_FALSE(below->canPlayLabel->isVisible());
-            EXPECT_FALSE(below->cannotPlayLabel->isVisible());
-            EXPECT_FALSE(below->waitingLabel->isVisible());
+            EXPECT_TRUE(below->widgets().lockPicture->isVisible());
+            EXPECT_EQ(below->widgets().lockLabel->getString(), "Lv." + std::to_string(unlock) + "〜");
+            EXPECT_FALSE(below->widgets().playButton->isEnabled());
+            EXPECT_FALSE(below->widgets().movieButton->isEnabled());
+            EXPECT_FALSE(below->widgets().canPlayLabel->isVisible());
+            EXPECT_FALSE(below->widgets().cannotPlayLabel->isVisible());
+            EXPECT_FALSE(below->widgets().waitingLabel->isVisible());
         }
         SelectStageLayer* at = openAt(stage, unlock);
         ASSERT_NE(at, nullptr);
-        EXPECT_FALSE(at->lockPicture->isVisible());
+        EXPECT_FALSE(at->widgets().lockPicture->isVisible());
         EXPECT_TRUE(playable(*at));
     }
     // The first three stages need no level at all; the fourth needs level 1.
@@ -84,10 +86,10 @@ TEST_F(SelectStageLayerTest, WaitingTimeCountsDownToPlayable) {
             SelectStageLayer* s = openAt(2);
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(Helper::getSavedLastPlayDate(2), t);
-            EXPECT_EQ(s->waitingLabel->getString(), c.label);
+            EXPECT_EQ(s->widgets().waitingLabel->getString(), c.label);
             EXPECT_EQ(playable(*s), c.playable);
             EXPECT_EQ(waiting(*s), !c.playable);
-            EXPECT_EQ(s->movieButton->isEnabled(), !c.playable);
+            EXPECT_EQ(s->widgets().movieButton->isEnabled(), !c.playable);
         }
     }
 }
@@ -97,11 +99,11 @@ TEST_F(SelectStageLayerTest, RefreshEverySecondMakesTheStagePlayableWithoutInput
     Helper::saveLastPlayDate(1, kStartTime - wait + 2);
     SelectStageLayer* s = openAt(1);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->waitingLabel->getString(), "Ready in 00:02");
+    EXPECT_EQ(s->widgets().waitingLabel->getString(), "Ready in 00:02");
 
     engine::Clock::advance(1);
     runSecond();
-    EXPECT_EQ(s->waitingLabel->getString(), "Ready in 00:01");
+    EXPECT_EQ(s->widgets().waitingLabel->getString(), "Ready in 00:01");
     EXPECT_TRUE(waiting(*s));
 
     engine::Clock::advance(1);
@@ -119,7 +121,7 @@ TEST_F(SelectStageLayerTest, ClockSetBackOrForwardIsFollowedWithinASecond) {
     // Set back before the last play: the full wait again, counted from the new now.
     engine::Clock::set(kStartTime - 10'000);
     runSecond();
-    EXPECT_EQ(s->waitingLabel->getString(), "Ready in " + Helper::addColon(wait));
+    EXPECT_EQ(s->widgets().waitingLabel->getString(), "Ready in " + Helper::addColon(wait));
     EXPECT_TRUE(waiting(*s));
     EXPECT_EQ(Helper::getSavedLastPlayDate(3), kStartTime - 10'000);
 
@@ -135,16 +137,16 @@ TEST_F(SelectStageLayerTest, NoVideoOnTheHostKeepsTheVideoButtonGrey) {
     SelectStageLayer* s = openAt(1);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(waiting(*s));
-    EXPECT_FALSE(s->movieButton->isEnabled());
-    EXPECT_EQ(s->movieButton->currentLook(), engine::ImageButton::Look::Disabled);
+    EXPECT_FALSE(s->widgets().movieButton->isEnabled());
+    EXPECT_EQ(s->widgets().movieButton->currentLook(), engine::ImageButton::Look::Disabled);
 
-    tapOn(*s->movieButton);
+    tapOn(*s->widgets().movieButton);
     EXPECT_TRUE(host().callsTo("showRewardAd").empty());
 
     // A video that loads later lights the button at the next refresh.
     host().answer("canShowRewardAd", true);
     runSecond();
-    EXPECT_TRUE(s->movieButton->isEnabled());
+    EXPECT_TRUE(s->widgets().movieButton->isEnabled());
 }
 
 TEST_F(SelectStageLayerTest, PaidVideoClearsTheWaitOfTheStageItWasAskedFor) {
@@ -154,20 +156,20 @@ TEST_F(SelectStageLayerTest, PaidVideoClearsTheWaitOfTheStageItWasAskedFor) {
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(waiting(*s));
 
-    tapOn(*s->movieButton);
+    tapOn(*s->widgets().movieButton);
     EXPECT_EQ(host().callsTo("showRewardAd").size(), 1u);
     EXPECT_EQ(Helper::getMovieStage(), 4);
 
     // While the video plays the player browses on; the video pays for stage 4, not the one shown.
     Helper::saveLastPlayDate(5, kStartTime);
     Helper::saveMainLevel(3);
-    tapOn(*s->nextButton);
+    tapOn(*s->widgets().nextButton);
     ASSERT_EQ(s->stage, 5);
     Helper::movieSucceeded();
     runSecond();
     EXPECT_TRUE(waiting(*s)) << "stage 5 was not paid for";
 
-    tapOn(*s->prevButton);
+    tapOn(*s->widgets().prevButton);
     ASSERT_EQ(s->stage, 4);
     EXPECT_TRUE(playable(*s));
     EXPECT_EQ(Helper::getSavedLastPlayDate(4), 0);
@@ -177,7 +179,7 @@ TEST_F(SelectStageLayerTest, SkippedVideoLeavesTheWait) {
     Helper::saveLastPlayDate(2, kStartTime);
     SelectStageLayer* s = openAt(2);
     ASSERT_NE(s, nullptr);
-    tapOn(*s->movieButton);
+    tapOn(*s->widgets().movieButton);
     ASSERT_EQ(host().callsTo("showRewardAd").size(), 1u);
     // The host closes a skipped video without reporting it watched.
     for (int i = 0; i < 5; ++i) {
@@ -191,26 +193,26 @@ TEST_F(SelectStageLayerTest, SkippedVideoLeavesTheWait) {
 TEST_F(SelectStageLayerTest, PrevAndNextStopAtTheEnds) {
     SelectStageLayer* s = openAt(1, 999);
     ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->prevButton->isVisible());
-    EXPECT_TRUE(s->nextButton->isVisible());
+    EXPECT_FALSE(s->widgets().prevButton->isVisible());
+    EXPECT_TRUE(s->widgets().nextButton->isVisible());
     audio().clear();
     s->back(nullptr);
     EXPECT_EQ(s->stage, 1);
     EXPECT_TRUE(audio().effectsPlayed().empty()) << "no button sound for a press that does nothing";
 
     for (int i = 2; i <= 15; ++i) {
-        tapOn(*s->nextButton);
+        tapOn(*s->widgets().nextButton);
         ASSERT_EQ(s->stage, i);
         EXPECT_EQ(Helper::getSavedStage(), i);
-        EXPECT_EQ(s->stageTitleLabel->getString(), "Stage " + std::to_string(i));
-        EXPECT_EQ(s->playStageLabel->getString(), "STAGE " + std::to_string(i));
+        EXPECT_EQ(s->widgets().stageTitleLabel->getString(), "Stage " + std::to_string(i));
+        EXPECT_EQ(s->widgets().playStageLabel->getString(), "STAGE " + std::to_string(i));
     }
-    EXPECT_TRUE(s->prevButton->isVisible());
-    EXPECT_FALSE(s->nextButton->isVisible());
+    EXPECT_TRUE(s->widgets().prevButton->isVisible());
+    EXPECT_FALSE(s->widgets().nextButton->isVisible());
     s->next(nullptr);
     EXPECT_EQ(s->stage, 15);
     // A tap where the hidden button is reaches no button.
-    tapOn(*s->nextButton);
+    tapOn(*s->widgets().nextButton);
     EXPECT_EQ(s->stage, 15);
 }
 
@@ -218,8 +220,8 @@ TEST_F(SelectStageLayerTest, ShownStageAndItsBestComeBackAfterARestart) {
     Helper::saveStageHighCoin(3, 1234);
     SelectStageLayer* s = openAt(1);
     ASSERT_NE(s, nullptr);
-    tapOn(*s->nextButton);
-    tapOn(*s->nextButton);
+    tapOn(*s->widgets().nextButton);
+    tapOn(*s->widgets().nextButton);
     ASSERT_EQ(s->stage, 3);
 
     // The app is closed and started again on the same store.
@@ -231,27 +233,30 @@ TEST_F(SelectStageLayerTest, ShownStageAndItsBestComeBackAfterARestart) {
     SelectStageLayer* again = openStages();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->stage, 3);
-    EXPECT_EQ(again->stageTitleLabel->getString(), "Stage 3");
-    EXPECT_EQ(again->stageInfoLabel->getString(), "Best Coins : 1,234");
-    ASSERT_NE(again->stagePicture->getTexture(), nullptr);
+    EXPECT_EQ(again->widgets().stageTitleLabel->getString(), "Stage 3");
+    EXPECT_EQ(again->widgets().stageInfoLabel->getString(), "Best Coins : 1,234");
+    ASSERT_NE(again->widgets().stagePicture->getTexture(), nullptr);
 }
 
 TEST_F(SelectStageLayerTest, PlayStartsTheRoundOnlyWhenOpenAndNotWaiting) {
+    // The play button's press as its menu hands it over, also where the button cannot be reached.
+    const engine::Ref<engine::Node> playPress = engine::Node::create();
+    playPress->setTag(SelectStageLayer::kPlayTag);
     Helper::saveLastPlayDate(6, 0);
     SelectStageLayer* locked = openAt(6, 14);
     ASSERT_NE(locked, nullptr);
-    locked->button_pushed(locked->playButton);
+    locked->button_pushed(playPress.get());
     EXPECT_FALSE(engine::Director::instance().isTransitioning());
 
     Helper::saveLastPlayDate(2, kStartTime);
     SelectStageLayer* waitingStage = openAt(2);
     ASSERT_NE(waitingStage, nullptr);
-    waitingStage->button_pushed(waitingStage->playButton);
+    waitingStage->button_pushed(playPress.get());
     EXPECT_FALSE(engine::Director::instance().isTransitioning());
 
     SelectStageLayer* open = openAt(6, 15);
     ASSERT_NE(open, nullptr);
-    tapOn(*open->playButton);
+    tapOn(*open->widgets().playButton);
     EXPECT_TRUE(engine::Director::instance().isTransitioning());
     EXPECT_FALSE(open->isScheduled(&SelectStageLayer::checkSleep));
     finishFade();
@@ -390,30 +395,31 @@ TEST_P(SelectStageLayoutTest, ElementsSitWhereTheBandHeightPutsThem) {
         engine::Vec2 anchor;
         engine::Vec2 position;
     } places[] = {
-        {"stage title", s->stageTitleLabel, {0.5f, 1.0f}, {320.0f, y}},
-        {"stage info", s->stageInfoLabel, {0.5f, 1.0f}, {320.0f, y - 43.0f}},
-        {"picture", s->stagePicture, {0.5f, 0.5f}, {320.0f, mid}},
-        {"lock", s->lockPicture, {0.5f, 0.5f}, {320.0f, mid}},
-        {"prev", s->prevButton, {0.0f, 0.5f}, {10.0f, mid}},
-        {"next", s->nextButton, {1.0f, 0.5f}, {630.0f, mid}},
-        {"can play", s->canPlayLabel, {0.5f, 1.0f}, {320.0f, z}},
-        {"cannot play", s->cannotPlayLabel, {0.5f, 1.0f}, {320.0f, z}},
+        {"stage title", s->widgets().stageTitleLabel, {0.5f, 1.0f}, {320.0f, y}},
+        {"stage info", s->widgets().stageInfoLabel, {0.5f, 1.0f}, {320.0f, y - 43.0f}},
+        {"picture", s->widgets().stagePicture, {0.5f, 0.5f}, {320.0f, mid}},
+        {"lock", s->widgets().lockPicture, {0.5f, 0.5f}, {320.0f, mid}},
+        {"prev", s->widgets().prevButton, {0.0f, 0.5f}, {10.0f, mid}},
+        {"next", s->widgets().nextButton, {1.0f, 0.5f}, {630.0f, mid}},
+        {"can play", s->widgets().canPlayLabel, {0.5f, 1.0f}, {320.0f, z}},
+        {"cannot play", s->widgets().cannotPlayLabel, {0.5f, 1.0f}, {320.0f, z}},
         {"waiting",
-         s->waitingLabel,
+         s->widgets().waitingLabel,
          {0.5f, 1.0f},
-         {320.0f, z - s->cannotPlayLabel->getContentSize().height - 5.0f}},
-        {"play", s->playButton, {0.5f, 0.5f}, {160.0f, 130.0f}},
-        {"video", s->movieButton, {0.5f, 0.5f}, {480.0f, 130.0f}},
-        {"coins", s->coinLabel, {0.5f, 0.5f}, {500.0f, 0.75f * header}},
+         {320.0f, z - s->widgets().cannotPlayLabel->getContentSize().height - 5.0f}},
+        {"play", s->widgets().playButton, {0.5f, 0.5f}, {160.0f, 130.0f}},
+        {"video", s->widgets().movieButton, {0.5f, 0.5f}, {480.0f, 130.0f}},
+        {"coins", s->widgets().coinLabel, {0.5f, 0.5f}, {500.0f, 0.75f * header}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.what);
         EXPECT_EQ(p.node->getAnchorPoint(), p.anchor);
         EXPECT_EQ(p.node->getPosition(), p.position);
     }
-    EXPECT_EQ(s->stagePicture->getContentSize(), s->lockPicture->getContentSize());
-    EXPECT_EQ(s->coinLabel->parent()->getPosition(), (engine::Vec2{0.0f, h}));
-    EXPECT_EQ(s->playButton->parent()->parent()->getLocalZOrder(), 3) << "the play menu sits in the band";
+    EXPECT_EQ(s->widgets().stagePicture->getContentSize(), s->widgets().lockPicture->getContentSize());
+    EXPECT_EQ(s->widgets().coinLabel->parent()->getPosition(), (engine::Vec2{0.0f, h}));
+    EXPECT_EQ(s->widgets().playButton->parent()->parent()->getLocalZOrder(), 3)
+        << "the play menu sits in the band";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, SelectStageLayoutTest, ::testing::Values(960.0f, 1252.0f), BandName());

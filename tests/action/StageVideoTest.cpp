@@ -45,7 +45,7 @@ protected:
         Helper::saveStage(2);
         Helper::saveLastPlayDate(2, kStartTime);
         SelectStageLayer* s = openStages();
-        EXPECT_TRUE(s != nullptr && s->cannotPlayLabel->isVisible());
+        EXPECT_TRUE(s != nullptr && s->widgets().cannotPlayLabel->isVisible());
         return s;
     }
 
@@ -56,29 +56,29 @@ protected:
 TEST_F(StageVideoTest, AVideoWatchedToItsEndOpensTheStageWithoutInput) {
     SelectStageLayer* s = waitingStage();
     ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(s->movieButton->isEnabled()) << "the desktop host always has a video";
-    tapOn(*s->movieButton);
+    ASSERT_TRUE(s->widgets().movieButton->isEnabled()) << "the desktop host always has a video";
+    tapOn(*s->widgets().movieButton);
     ASSERT_NE(desktop->modal(), nullptr);
     EXPECT_EQ(*desktop->modal(), DesktopHost::Modal::RewardVideo);
 
     play(4 * 60);
-    EXPECT_TRUE(s->cannotPlayLabel->isVisible()) << "paid before the video ended";
+    EXPECT_TRUE(s->widgets().cannotPlayLabel->isVisible()) << "paid before the video ended";
     play(60 + 60);
     EXPECT_EQ(desktop->modal(), nullptr);
-    EXPECT_TRUE(s->canPlayLabel->isVisible());
-    EXPECT_TRUE(s->playButton->isEnabled());
+    EXPECT_TRUE(s->widgets().canPlayLabel->isVisible());
+    EXPECT_TRUE(s->widgets().playButton->isEnabled());
 }
 
 TEST_F(StageVideoTest, ASkippedVideoLeavesTheStageWaiting) {
     SelectStageLayer* s = waitingStage();
     ASSERT_NE(s, nullptr);
-    tapOn(*s->movieButton);
+    tapOn(*s->widgets().movieButton);
     play(60);
     EXPECT_TRUE(desktop->click({320.0f, 500.0f})) << "the video takes the click";
     EXPECT_EQ(desktop->modal(), nullptr);
     play(6 * 60);
-    EXPECT_TRUE(s->cannotPlayLabel->isVisible());
-    EXPECT_FALSE(s->playButton->isEnabled());
+    EXPECT_TRUE(s->widgets().cannotPlayLabel->isVisible());
+    EXPECT_FALSE(s->widgets().playButton->isEnabled());
     EXPECT_EQ(Helper::getSavedLastPlayDate(2), kStartTime);
 }
 

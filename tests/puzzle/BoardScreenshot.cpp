@@ -75,8 +75,14 @@ bool playRound(int mode, engine::SdlRenderer& renderer, const std::string& prefi
          [&] { return (fallingFrames = fallingInOneColumn(*board) >= 4 ? fallingFrames + 1 : 0) == 4; }},
         {"_bomb.png", [&] { return (particleFrames = hasParticles(*board) ? particleFrames + 1 : 0) == 14; }},
         {"_lightning.png",
-         [&] { return board->widgets().lightningFlash->isVisible() || board->widgets().lightningFlashes[0]->isVisible(); }},
-        {"_runner.png", [&] { return board->widgets().rowFlash->isVisible() && board->widgets().rowFlash->getOpacity() < 140; }},
+         [&] {
+             return board->widgets().lightningFlash->isVisible() ||
+                    board->widgets().lightningFlashes[0]->isVisible();
+         }},
+        {"_runner.png",
+         [&] {
+             return board->widgets().rowFlash->isVisible() && board->widgets().rowFlash->getOpacity() < 140;
+         }},
         {"_result.png", [&] { return !board->isScheduled(&GameLayer::startGame); }},
     };
     bool ok = true;

@@ -108,7 +108,8 @@ TEST_F(GameLayerEffectsTest, LightningStrikesItsColumnOrTheRedLightningsThree) {
         EXPECT_EQ(erasing(*board), expected);
         if (c.items.empty()) {
             EXPECT_TRUE(board->widgets().lightningFlash->isVisible());
-            EXPECT_EQ(board->widgets().lightningFlash->getPositionX(), 12.0f + 88.0f * static_cast<float>(c.col));
+            EXPECT_EQ(board->widgets().lightningFlash->getPositionX(),
+                      12.0f + 88.0f * static_cast<float>(c.col));
         } else {
             std::set<float> flashes;
             for (const engine::ColorLayer* flash : board->widgets().lightningFlashes) {
@@ -198,7 +199,8 @@ TEST_F(GameLayerEffectsTest, RedRunnerNeverPicksTheTopRowAndClearsTwoRows) {
         }
     }
     EXPECT_EQ(erasing(*board), expected);
-    EXPECT_EQ(board->widgets().runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(row) + 44.0f);
+    EXPECT_EQ(board->widgets().runner->getPositionY(),
+              board->boardY + 88.0f * static_cast<float>(row) + 44.0f);
     EXPECT_EQ(board->widgets().rowFlash->getContentSize().height, 176.0f);
 }
 
@@ -226,7 +228,8 @@ TEST_F(GameLayerEffectsTest, ACoinStepDuringARunSendsTheRunnerOnFromWhereItRuns)
     runFrames(1);
     // Every row is at or above row 0, so it arrives at once from where it ran, not from home.
     EXPECT_FALSE(board->runnerComing);
-    EXPECT_EQ(board->widgets().runner->getPositionY(), board->boardY + 88.0f * static_cast<float>(board->runnerRow));
+    EXPECT_EQ(board->widgets().runner->getPositionY(),
+              board->boardY + 88.0f * static_cast<float>(board->runnerRow));
     EXPECT_GT(board->widgets().runner->getPositionX(), runningX);
 }
 

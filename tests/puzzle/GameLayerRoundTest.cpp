@@ -66,9 +66,10 @@ TEST_F(GameLayerRoundTest, CountdownShowsThreeTwoOneThenStartSlidesOutAndPlayBeg
     std::string last = "-";
     while (board->countingDown && board->countFrames < 400) {
         runFrames(1);
-        std::string now = board->widgets().startLabel->isVisible()   ? board->widgets().startLabel->getString()
-                          : board->widgets().countLabel->isVisible() ? board->widgets().countLabel->getString()
-                                                           : "";
+        std::string now = board->widgets().startLabel->isVisible() ? board->widgets().startLabel->getString()
+                          : board->widgets().countLabel->isVisible()
+                              ? board->widgets().countLabel->getString()
+                              : "";
         if (now != last) {
             shown.emplace_back(board->countFrames, now);
             last = now;

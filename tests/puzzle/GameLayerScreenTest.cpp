@@ -39,8 +39,10 @@ TEST_P(GameLayerScreenTest, ElementsSitWhereTheBoardHeightPutsThem) {
     // The bars sit in their wells: the time bar full, the coin bar empty.
     EXPECT_EQ(board->widgets().timeBar->getContentSize(), (engine::Size{240.0f, 14.0f}));
     EXPECT_EQ(board->widgets().coinBar->getContentSize(), (engine::Size{0.0f, 14.0f}));
-    EXPECT_EQ(board->widgets().timeBar->parent()->parent()->getPosition(), (engine::Vec2{386.0f, top + 10.0f}));
-    EXPECT_EQ(board->widgets().coinBar->parent()->parent()->getPosition(), (engine::Vec2{140.0f, top + 10.0f}));
+    EXPECT_EQ(board->widgets().timeBar->parent()->parent()->getPosition(),
+              (engine::Vec2{386.0f, top + 10.0f}));
+    EXPECT_EQ(board->widgets().coinBar->parent()->parent()->getPosition(),
+              (engine::Vec2{140.0f, top + 10.0f}));
 
     EXPECT_EQ(board->widgets().countdownBand->getPosition(), (engine::Vec2{0.0f, margin + 390.0f}));
     EXPECT_EQ(board->widgets().countdownBand->getContentSize(), (engine::Size{640.0f, 120.0f}));
@@ -97,7 +99,8 @@ TEST_F(HowToPlayTest, PanelIsShownForAModesFirstThreeRounds) {
         GameLayer* board = makeBoard(2);
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->widgets().howToPlayPanel->isVisible(), round <= 3) << round;
-        EXPECT_NE(board->widgets().countdownBand->isVisible(), board->widgets().howToPlayPanel->isVisible()) << round;
+        EXPECT_NE(board->widgets().countdownBand->isVisible(), board->widgets().howToPlayPanel->isVisible())
+            << round;
     }
 }
 

@@ -39,7 +39,8 @@ protected:
             bot->beforeFrame();
             runFrames(1);
             watch.observe();
-            if (round.risenFrame < 0 && board->widgets().resultButton->getPositionY() >= board->bottomMargin + 200.0f) {
+            if (round.risenFrame < 0 &&
+                board->widgets().resultButton->getPositionY() >= board->bottomMargin + 200.0f) {
                 round.risenFrame = frame;
             }
             if (board->resultPushed) {

@@ -34,14 +34,14 @@ protected:
     }
 
     void tapItem(SelectItemLayer& screen, int index) {
-        tap(screen.itemButtons[static_cast<std::size_t>(index)]->getPosition());
+        tap(screen.widgets().itemButtons[static_cast<std::size_t>(index)]->getPosition());
     }
 
     // The focus frame is on item `index`: over its column, the item's plate inside it.
     static bool ringsItem(SelectItemLayer& screen, int index) {
-        const engine::Sprite& plate = *screen.itemButtons[static_cast<std::size_t>(index)];
-        const engine::Vec2 at = screen.focusFrame->getPosition();
-        const float half = screen.focusFrame->getContentSize().height / 2.0f;
+        const engine::Sprite& plate = *screen.widgets().itemButtons[static_cast<std::size_t>(index)];
+        const engine::Vec2 at = screen.widgets().focusFrame->getPosition();
+        const float half = screen.widgets().focusFrame->getContentSize().height / 2.0f;
         const float plateHalf = plate.getContentSize().height / 2.0f;
         return at.x == plate.getPositionX() && at.y - half <= plate.getPositionY() - plateHalf &&
                at.y + half >= plate.getPositionY() + plateHalf;
@@ -80,28 +80,28 @@ TEST_F(SelectItemLayerTest, TheMainMenusPuzzleRowOpensIt) {
 TEST_F(SelectItemLayerTest, ItemsAreChosenWithinTheShownCoinsAndThePurseIsNotTouched) {
     SelectItemLayer* screen = open(0, 3000);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->coinLabel->getString(), "3,000");
+    EXPECT_EQ(screen->widgets().coinLabel->getString(), "3,000");
 
     tapItem(*screen, 0);
     EXPECT_TRUE(screen->isSelected(0));
-    EXPECT_FALSE(screen->itemButtons[0]->isVisible());
+    EXPECT_FALSE(screen->widgets().itemButtons[0]->isVisible());
     EXPECT_EQ(screen->shownCoins, 1000);
-    EXPECT_EQ(screen->coinLabel->getString(), "1,000");
-    EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(0).description);
+    EXPECT_EQ(screen->widgets().coinLabel->getString(), "1,000");
+    EXPECT_EQ(screen->widgets().descriptionLabel->getString(), Helper::getItemInfo(0).description);
     EXPECT_TRUE(ringsItem(*screen, 0));
-    EXPECT_TRUE(screen->focusFrame->isVisible());
+    EXPECT_TRUE(screen->widgets().focusFrame->isVisible());
 
     // One beyond the shown coins is refused with its dialog.
     tapItem(*screen, 1);
     EXPECT_FALSE(screen->isSelected(1));
     ASSERT_TRUE(screen->modals.isOpen());
     EXPECT_EQ(dialogText(*screen), "[][Not enough coins][OK]");
-    EXPECT_EQ(screen->coinLabel->getString(), "1,000");
+    EXPECT_EQ(screen->widgets().coinLabel->getString(), "1,000");
     closeDialog(screen->modals);
 
     tapItem(*screen, 0);
     EXPECT_FALSE(screen->isSelected(0));
-    EXPECT_EQ(screen->coinLabel->getString(), "3,000");
+    EXPECT_EQ(screen->widgets().coinLabel->getString(), "3,000");
     tapItem(*screen, 1);
     EXPECT_EQ(screen->selectedItems(), (std::vector<int>{1}));
     EXPECT_EQ(effects("ogg/select.ogg"), 3);
@@ -116,11 +116,11 @@ TEST_F(SelectItemLayerTest, TheDialogKeepsTapsOffTheItemGridBeneathIt) {
     tapItem(*screen, 2);
     runFrames(10);
     tapItem(*screen, 1);
-    EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(0).description);
+    EXPECT_EQ(screen->widgets().descriptionLabel->getString(), Helper::getItemInfo(0).description);
     EXPECT_TRUE(ringsItem(*screen, 0));
     closeDialog(screen->modals);
     tapItem(*screen, 2);
-    EXPECT_EQ(screen->descriptionLabel->getString(), Helper::getItemInfo(2).description);
+    EXPECT_EQ(screen->widgets().descriptionLabel->getString(), Helper::getItemInfo(2).description);
 }
 
 TEST_F(SelectItemLayerTest, LockedItemsTellTheirLevelAndTapsFindTheirColumnAndRow) {
@@ -128,8 +128,9 @@ TEST_F(SelectItemLayerTest, LockedItemsTellTheirLevelAndTapsFindTheirColumnAndRo
     // Locks show for the items above level 12 only, tagged with their level.
     for (int i = 0; i < 8; ++i) {
         const ItemInfo info = Helper::getItemInfo(i);
-        EXPECT_EQ(screen->locks[static_cast<std::size_t>(i)]->isVisible(), info.unlockLevel > 12) << i;
-        EXPECT_EQ(screen->locks[static_cast<std::size_t>(i)]->getTag(), info.unlockLevel) << i;
+        EXPECT_EQ(screen->widgets().locks[static_cast<std::size_t>(i)]->isVisible(), info.unlockLevel > 12)
+            << i;
+        EXPECT_EQ(screen->widgets().locks[static_cast<std::size_t>(i)]->getTag(), info.unlockLevel) << i;
     }
     EXPECT_NE(findLabel(*screen, "Lv.25〜"), nullptr);
     EXPECT_EQ(findLabel(*screen, "Lv.10〜"), nullptr);
@@ -160,10 +161,10 @@ TEST_F(SelectItemLayerTest, LockedItemsTellTheirLevelAndTapsFindTheirColumnAndRo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
-        screen->descriptionLabel->setString("-");
+        const std::string before = screen->widgets().descriptionLabel->getString();
         tap(c.at);
-        const std::string expected = c.item < 0 ? "-" : Helper::getItemInfo(c.item).description;
-        EXPECT_EQ(screen->descriptionLabel->getString(), expected);
+        const std::string expected = c.item < 0 ? before : Helper::getItemInfo(c.item).description;
+        EXPECT_EQ(screen->widgets().descriptionLabel->getString(), expected);
         if (screen->modals.isOpen()) {
             closeDialog(screen->modals);
         }
@@ -187,7 +188,7 @@ TEST_F(SelectItemLayerTest, ARedItemNeedsItsPlainOneBeforeTheRoundStarts) {
             screen->select_item(item);
         }
         ASSERT_EQ(screen->selectedItems(), c.items);
-        tap(worldCentre(*screen->modeButtons[2]));
+        tap(worldCentre(*screen->widgets().modeButtons[2]));
         engine::Scene* running = engine::Director::instance().runningScene();
         auto* round = dynamic_cast<GameLayer*>(running->children().front().get());
         if (!c.starts) {
@@ -219,7 +220,7 @@ TEST_F(SelectItemLayerTest, ALockedModeIsGreyDisabledAndShowsItsLevel) {
         SelectItemLayer* screen = open(c.level, 0);
         runFrames(1);
         for (int mode = 0; mode < 3; ++mode) {
-            engine::ImageButton* button = screen->modeButtons[static_cast<std::size_t>(mode)];
+            const engine::ImageButton* button = screen->widgets().modeButtons[static_cast<std::size_t>(mode)];
             const bool usable = c.usable[static_cast<std::size_t>(mode)];
             EXPECT_EQ(button->isEnabled(), usable) << mode;
             EXPECT_EQ(button->currentLook(),
@@ -229,11 +230,11 @@ TEST_F(SelectItemLayerTest, ALockedModeIsGreyDisabledAndShowsItsLevel) {
             EXPECT_EQ(findLabel(*button, "Best") != nullptr, usable) << mode;
         }
         if (c.level >= 5) {
-            EXPECT_NE(findLabel(*screen->modeButtons[1], "1,234"), nullptr);
+            EXPECT_NE(findLabel(*screen->widgets().modeButtons[1], "1,234"), nullptr);
         }
         // A tap on a locked mode starts nothing.
         if (!c.usable[2]) {
-            tap(worldCentre(*screen->modeButtons[2]));
+            tap(worldCentre(*screen->widgets().modeButtons[2]));
             EXPECT_EQ(engine::Director::instance().runningScene()->children().front().get(), screen);
         }
     }

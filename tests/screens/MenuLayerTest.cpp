@@ -314,10 +314,10 @@ TEST_F(MenuLayerTest, TheHeaderShowsLevelExperienceAndCoins) {
         Helper::saveMainExp(c.exp);
         Helper::saveCurrentCoin(1234567);
         MenuLayer* menu = openMenu(0);
-        EXPECT_EQ(menu->levelLabel->getString(), "Lv." + std::to_string(c.level));
-        EXPECT_NEAR(menu->expFill->getContentSize().width, c.fill, 1e-3f);
-        EXPECT_EQ(menu->expLabel->getString(), c.text);
-        EXPECT_EQ(menu->coinLabel->getString(), "1,234,567");
+        EXPECT_EQ(menu->widgets().levelLabel->getString(), "Lv." + std::to_string(c.level));
+        EXPECT_NEAR(menu->widgets().expFill->getContentSize().width, c.fill, 1e-3f);
+        EXPECT_EQ(menu->widgets().expLabel->getString(), c.text);
+        EXPECT_EQ(menu->widgets().coinLabel->getString(), "1,234,567");
     }
 }
 
@@ -334,7 +334,7 @@ TEST_F(MenuLayerTest, ThePlayBonusIsPaidOncePerInstalledAppAlsoAfterARestart) {
     EXPECT_EQ(Helper::getCurrentCoin(), 100 + Helper::getPlayBonusCoin());
     EXPECT_EQ(Helper::getPlayBonusCoin(), 2000);
     EXPECT_TRUE(Helper::isPlayed(catalogue[0][3]));
-    EXPECT_EQ(menu->coinLabel->getString(), "2,100");
+    EXPECT_EQ(menu->widgets().coinLabel->getString(), "2,100");
     EXPECT_TRUE(shown(*installed, ScrollLayer::kPlayTag));
     EXPECT_FALSE(shown(*installed, ScrollLayer::kGetCoinsTag));
     EXPECT_FALSE(shown(*installed, ScrollLayer::kInstallTag));
@@ -452,16 +452,17 @@ TEST_F(MenuLayerTest, MovingTheKnobCountsAsInput) {
     runFrames(50 * 60);
     const float x = menu->visibleSize.width - 10.0f;
     press(0, {x, 400.0f});
-    EXPECT_TRUE(menu->activeScrollKnob->isVisible());
-    EXPECT_TRUE(menu->activeScrollTrack->isVisible());
+    EXPECT_TRUE(menu->widgets().activeScrollKnob->isVisible());
+    EXPECT_TRUE(menu->widgets().activeScrollTrack->isVisible());
     release(0, {x, 400.0f});
     runFrames(1);
-    EXPECT_FALSE(menu->activeScrollKnob->isVisible());
+    EXPECT_FALSE(menu->widgets().activeScrollKnob->isVisible());
     EXPECT_LT(menu->idleWatch.idleSeconds(), 0.1f);
-    EXPECT_FLOAT_EQ(menu->scrollKnob->getPositionY(),
-                    menu->scrollTrack->getPositionY() +
-                        menu->scrollLayer->getScrollRatio() *
-                            (menu->scrollTrack->getContentSize().height - Helper::getScrollKnobH()));
+    EXPECT_FLOAT_EQ(
+        menu->widgets().scrollKnob->getPositionY(),
+        menu->widgets().scrollTrack->getPositionY() +
+            menu->scrollLayer->getScrollRatio() *
+                (menu->widgets().scrollTrack->getContentSize().height - Helper::getScrollKnobH()));
 }
 
 } // namespace

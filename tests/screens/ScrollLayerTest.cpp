@@ -54,7 +54,8 @@ TEST_F(ScrollLayerTest, ShortMovementIsATapAndLongerIsADragThatNeverTaps) {
         ScrollLayer* list = openList(0);
         const engine::Vec2 at = centreOf(*list, 2);
         press(0, at);
-        EXPECT_EQ(list->widgets().rows[2]->getColor(), kPressedTint) << "the pressed row is highlighted at once";
+        EXPECT_EQ(list->widgets().rows[2]->getColor(), kPressedTint)
+            << "the pressed row is highlighted at once";
         move(0, at + engine::Vec2{0.0f, c.moveBy});
         EXPECT_EQ(list->widgets().rows[2]->getColor(), c.taps ? kPressedTint : kWhite);
         release(0, at + engine::Vec2{0.0f, c.moveBy});
@@ -85,7 +86,8 @@ TEST_F(ScrollLayerTest, PlayRowsFollowTheKnownNewAppAndTheUnclaimedRewards) {
         // 470 or 610 points fit between header and footer on this screen: nothing to scroll.
         EXPECT_FALSE(list->scrollable);
         EXPECT_EQ(list->getScrollRatio(), 0.0f);
-        EXPECT_NE(findLabel(*list->widgets().rows[2], "18"), nullptr) << "the catalogue's size on a fresh install";
+        EXPECT_NE(findLabel(*list->widgets().rows[2], "18"), nullptr)
+            << "the catalogue's size on a fresh install";
         if (c.storeNotice) {
             EXPECT_NE(findLabel(*list->widgets().rows[3], "1"), nullptr);
         }
@@ -245,7 +247,8 @@ TEST_F(ScrollLayerTest, ThePointingArrowSwingsFiftyPointsRightAndBackEveryFiftyF
         ScrollLayer* list = openList(0);
         engine::Node* arrow = list->getChildByTag(ScrollLayer::kArrowTag);
         ASSERT_NE(arrow, nullptr);
-        EXPECT_EQ(arrow->getPositionY(), list->widgets().rows[static_cast<std::size_t>(c.row)]->getPositionY());
+        EXPECT_EQ(arrow->getPositionY(),
+                  list->widgets().rows[static_cast<std::size_t>(c.row)]->getPositionY());
         // It starts at the left edge; one frame has run.
         EXPECT_EQ(arrow->getPositionX(), 2.0f);
         runFrames(24);

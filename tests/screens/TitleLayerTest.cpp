@@ -202,8 +202,8 @@ TEST_F(TitleLayerTest, EnterForegroundShowsOneResumePanel) {
 TEST_F(TitleLayerTest, OtherGamesOpensTheMakersPageAndClearsTheNewMark) {
     Helper::setCheckNewAppAtWeb(true);
     TitleLayer& title = show();
-    ASSERT_NE(title.newMark, nullptr);
-    EXPECT_TRUE(title.newMark->isVisible());
+    ASSERT_NE(title.widgets().newMark, nullptr);
+    EXPECT_TRUE(title.widgets().newMark->isVisible());
     audio().clear();
     tap(worldCentre(*title.button(TitleLayer::kTagOtherGames)));
     EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"ogg/button.ogg"});
@@ -211,7 +211,7 @@ TEST_F(TitleLayerTest, OtherGamesOpensTheMakersPageAndClearsTheNewMark) {
     EXPECT_EQ(host().callsTo("toWebsite")[0].args.at(0), HostArg(HostText(Helper::getRecommendedAppURL())));
     EXPECT_FALSE(Helper::shouldCheckNewAppAtWeb());
     runFrames(60);
-    EXPECT_FALSE(title.newMark->isVisible());
+    EXPECT_FALSE(title.widgets().newMark->isVisible());
 }
 
 TEST_F(TitleLayerTest, TheRecommendButtonOpensTheAnnouncedAppsStorePage) {

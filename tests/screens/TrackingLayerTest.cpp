@@ -134,7 +134,8 @@ TEST_F(TrackingLayerTest, ThePermitButtonsSubTextFollowsTheDecision) {
         host().answer("isATTStatusNotDetermined", c.undecided);
         Helper::setAttDialogShown(c.attShown);
         TrackingLayer& screen = show(1);
-        const engine::Label* sub = findLabel(*screen.button(TrackingLayer::kTagPermit), LocalizedString(c.key, ""));
+        const engine::Label* sub =
+            findLabel(*screen.button(TrackingLayer::kTagPermit), LocalizedString(c.key, ""));
         EXPECT_NE(sub, nullptr);
     }
 }
