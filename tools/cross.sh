@@ -88,5 +88,5 @@ cd "$dir"
 status=0
 ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit cross-tests.xml || status=$?
 # CTest shows a skip without its reason: the tests skipped under the emulator say theirs.
-grep -o "under $qemu: [^&<]*" cross-tests.xml | sort -u | sed 's/^/cross: skipped /' || true
+grep -o "under $qemu[ :][^<]*" cross-tests.xml | sort -u | sed 's/^/cross: skipped /' || true
 exit $status
