@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <future>
 #include <stdexcept>
@@ -90,12 +90,18 @@ void say(const std::string& line) {
     Log::write(Log::Level::Warning, "settings: " + line);
 }
 
+// The UTC time now as YYYYMMDD-HHMMSS, for the name of a file moved aside. Counted in the clock's
+// own 64 bits, not time_t, which a 32-bit phone's C library keeps in 32 bits (past 2038 it wraps).
 std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    using namespace std::chrono;
+    const sys_seconds now = floor<seconds>(system_clock::now());
+    const sys_days day = floor<days>(now);
+    const year_month_day date{day};
+    const int secondsOfDay = static_cast<int>((now - day).count());
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60);
     return buf;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,10 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndKept) {
     ASSERT_FALSE(s.movedAsidePath().empty());
     EXPECT_NE(err.find(path_), std::string::npos);
     EXPECT_NE(err.find(s.movedAsidePath()), std::string::npos);
+    // Named with the UTC date and time it was moved aside.
+    EXPECT_TRUE(std::regex_match(s.movedAsidePath().substr(path_.size()),
+                                 std::regex(R"(\.corrupt-20[0-9]{2}(0[1-9]|1[0-2])[0-3][0-9]-[0-2][0-9][0-5][0-9][0-6][0-9])")))
+        << s.movedAsidePath();
     std::ifstream kept(s.movedAsidePath(), std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, junk);
