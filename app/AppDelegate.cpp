@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -176,21 +177,39 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationDidChangeShape() {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = director.runningScene();
     Screen* screen = runningScreen();
-    if (screen == nullptr) {
+    auto* layer = dynamic_cast<engine::Node*>(screen);
+    if (scene == nullptr || layer == nullptr) {
         return;
+    }
+    // What is laid over the screen in its scene (the saved state's notice) stays over it, its
+    // dialog laid out again.
+    std::vector<engine::Ref<engine::Node>> over;
+    for (const engine::Ref<engine::Node>& child : scene->children()) {
+        if (child.get() != layer) {
+            over.push_back(child);
+        }
+    }
+    for (const engine::Ref<engine::Node>& node : over) {
+        relayPanel(*node);
     }
     // Shown at once in the old one's place: the player sees the same screen, only laid out anew.
     if (engine::Ref<engine::Scene> again = screen->relayOut()) {
-        engine::Director::instance().replaceScene(std::move(again));
+        for (const engine::Ref<engine::Node>& node : over) {
+            const int z = node->getLocalZOrder();
+            const int tag = node->getTag();
+            scene->removeChild(node.get(), false);
+            again->addChild(node, z, tag);
+        }
+        director.replaceScene(std::move(again));
         return;
     }
     // Laid out again in place: the scene and its screen cover the new area, as made at this shape.
     const engine::Size visible = engine::View::shared().visibleSize();
-    engine::Director::instance().runningScene()->setContentSize(visible);
-    if (auto* layer = dynamic_cast<engine::Node*>(screen)) {
-        layer->setContentSize(visible);
-    }
+    scene->setContentSize(visible);
+    layer->setContentSize(visible);
 }
 
 AppDelegate::~AppDelegate() {

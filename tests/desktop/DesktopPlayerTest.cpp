@@ -4,8 +4,11 @@
 #include "app/bridge/AppPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "screens/InterstitialLayer.h"
+#include "screens/ModalLayer.h"
 #include "screens/Screen.h"
 #include "screens/TitleLayer.h"
 
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -217,6 +221,57 @@ TEST(DesktopRound, EscapeInARunningRoundOpensItsPausePanel) {
         player.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
         player.step(1.0f / 60.0f);
         EXPECT_EQ(round->getChildByTag(InterstitialLayer::kTag), panel);
+        fs::remove_all(dir);
+    }
+}
+
+// The saved state's notice, laid over whatever screen is up, stays over it when the screen is laid
+// out again for a new shape (built again or in place), its dialog laid out for the new size.
+TEST(DesktopRelayout, TheStoresNoticeStaysOverTheScreenLaidOutAgain) {
+    for (const char* scene : {"title", "puzzle"}) {
+        SCOPED_TRACE(scene);
+        const fs::path dir = fs::temp_directory_path() / ("desktop-notice-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        // A file that is no store: it is kept aside, and the notice says so.
+        std::ofstream(dir / "data" / "settings.db")
+            << "not a database at all, but long enough to be read as one";
+        PlayerOptions options;
+        options.headless = true;
+        options.size = {640, 1252};
+        options.scene = scene;
+        options.dataDir = (dir / "data").string();
+        options.seed = 2;
+        options.time = 1700000000;
+        ScriptedInput resize{ScriptedInput::Kind::Resize, 90, {}, {}, {}};
+        resize.size = {640, 960};
+        options.inputs.push_back(resize);
+        DesktopPlayer player(std::move(options));
+        ASSERT_TRUE(player.start());
+        const auto notice = [] {
+            engine::Scene* shown = engine::Director::instance().runningScene();
+            const auto* screen = dynamic_cast<engine::Node*>(runningScreen());
+            for (const engine::Ref<engine::Node>& child : shown->children()) {
+                for (const engine::Ref<engine::Node>& inner : child->children()) {
+                    if (child.get() != screen && dynamic_cast<ModalLayer*>(inner.get()) != nullptr) {
+                        return static_cast<ModalLayer*>(inner.get());
+                    }
+                }
+            }
+            return static_cast<ModalLayer*>(nullptr);
+        };
+        for (int i = 0; i < 89; ++i) {
+            player.step(1.0f / 60.0f);
+        }
+        ASSERT_NE(notice(), nullptr) << "the notice is up before the resize";
+        for (int i = 0; i < 3; ++i) {
+            player.step(1.0f / 60.0f);
+        }
+        ASSERT_EQ(engine::View::shared().designSize().height, 960.0f);
+        ModalLayer* after = notice();
+        ASSERT_NE(after, nullptr) << "the notice is still over the screen";
+        EXPECT_EQ(after->getDimLayer()->getContentSize().height, 960.0f);
+        EXPECT_EQ(after->getPanel()->getPositionY(), 480.0f);
         fs::remove_all(dir);
     }
 }
