@@ -1,3 +1,4 @@
+// The frame animation action: which frame of the animation shows at the elapsed time, set on change.
 #include "engine/actions/Animate.h"
 
 #include "engine/core/TimeTolerance.h"

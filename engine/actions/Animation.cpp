@@ -1,3 +1,4 @@
+// A frame animation's frames, the delay of each and its loop count.
 #include "engine/actions/Animation.h"
 
 #include "engine/render/SpriteFrame.h"

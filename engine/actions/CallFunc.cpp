@@ -1,3 +1,4 @@
+// The instant action that calls a callback once.
 #include "engine/actions/CallFunc.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// The action that only waits (a pause between the parts of a sequence).
 #include "engine/actions/DelayTime.h"
 
 namespace engine {

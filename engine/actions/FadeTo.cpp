@@ -1,3 +1,4 @@
+// The opacity actions: a linear fade to a given opacity, rounded down on the way, and the fade out.
 #include "engine/actions/FadeTo.h"
 
 #include "engine/scene/Node.h"

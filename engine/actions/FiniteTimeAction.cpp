@@ -1,3 +1,4 @@
+// The clock of an action with a duration: the elapsed time and the progress handed to the update.
 #include "engine/actions/FiniteTimeAction.h"
 
 #include "engine/core/TimeTolerance.h"

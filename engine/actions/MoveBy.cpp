@@ -1,3 +1,4 @@
+// The action that moves its target by an offset from where it started.
 #include "engine/actions/MoveBy.h"
 
 #include "engine/scene/Node.h"

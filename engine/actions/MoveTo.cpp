@@ -1,3 +1,4 @@
+// The action that moves its target in a straight line to a position, ending exactly there.
 #include "engine/actions/MoveTo.h"
 
 #include "engine/scene/Node.h"

@@ -1,3 +1,4 @@
+// The instant action that takes its target out of its parent, keeping it alive through the step.
 #include "engine/actions/RemoveSelf.h"
 
 #include "engine/scene/Node.h"

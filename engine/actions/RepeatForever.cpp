@@ -1,3 +1,4 @@
+// The action that restarts its inner action without end, carrying leftover time into the next round.
 #include "engine/actions/RepeatForever.h"
 
 #include "engine/core/TimeTolerance.h"

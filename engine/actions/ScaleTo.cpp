@@ -1,3 +1,4 @@
+// The action that scales its target linearly to given x and y scales.
 #include "engine/actions/ScaleTo.h"
 
 #include "engine/scene/Node.h"

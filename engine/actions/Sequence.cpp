@@ -1,3 +1,4 @@
+// The sequence action: its parts one after the other, each started and finished at its share of the time.
 #include "engine/actions/Sequence.h"
 
 #include "engine/core/TimeTolerance.h"

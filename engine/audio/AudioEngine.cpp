@@ -1,3 +1,4 @@
+// The shared audio engine: the one the game plays through, set by the host.
 #include "engine/audio/AudioEngine.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// Decoding an Ogg Vorbis effect to 16-bit samples with libvorbisfile, refusing streams no effect could be.
 #include "engine/audio/OggVorbis.h"
 
 #include <vorbis/vorbisfile.h>

@@ -1,3 +1,4 @@
+// The silent audio engine for tests: each call recorded, the music's state kept as a device would.
 #include "engine/audio/RecordingAudio.h"
 
 namespace engine {

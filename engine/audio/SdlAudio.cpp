@@ -1,3 +1,4 @@
+// The audio engine on SDL2_mixer: opening the device, the music channel and the effects.
 #include "engine/audio/SdlAudio.h"
 
 #include "engine/core/Log.h"

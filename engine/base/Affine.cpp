@@ -1,3 +1,4 @@
+// 2D affine transforms: the rotation, the inverse and a rectangle's transformed bounds.
 #include "engine/base/Affine.h"
 
 #include <algorithm>

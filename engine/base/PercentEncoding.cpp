@@ -1,3 +1,4 @@
+// The percent-encoder of query values and paths.
 #include "engine/base/PercentEncoding.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// The UTF-8 decoder, its well-formedness check, the sanitising of bad bytes and whole-character prefixes.
 #include "engine/base/Utf8.h"
 
 #include <cstdint>

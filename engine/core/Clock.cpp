@@ -1,3 +1,4 @@
+// The game's wall clock: the system's, or the one a test or scripted run has set.
 #include "engine/core/Clock.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The device's language, platform and system name, read from the system unless set.
 #include "engine/core/Device.h"
 
 #include <SDL.h>

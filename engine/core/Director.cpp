@@ -1,3 +1,4 @@
+// The director: the shown scene, scene replacement and the frame step that runs and draws it.
 #include "engine/core/Director.h"
 
 #include "engine/render/TextureCache.h"

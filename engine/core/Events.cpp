@@ -1,3 +1,4 @@
+// Input dispatch: listeners bound to nodes and the queued touches, keys, tilt and scrolls sent to them.
 #include "engine/core/Events.h"
 
 #include "engine/core/View.h"

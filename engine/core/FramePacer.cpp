@@ -1,3 +1,4 @@
+// Fixed-step frame pacing: how many steps are due by now, with a stall caught up by a bounded count.
 #include "engine/core/FramePacer.h"
 
 #include <cmath>

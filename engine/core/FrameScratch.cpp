@@ -1,3 +1,4 @@
+// The texts kept until the end of the current frame.
 #include "engine/core/FrameScratch.h"
 
 #include <deque>

@@ -1,3 +1,4 @@
+// The queue of work other threads hand to the game's thread, run at the start of a frame step.
 #include "engine/core/GameThread.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The game's log lines: the Android log on a phone, stderr elsewhere.
 #include "engine/core/Log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Putting the engine's process-wide state back to a fresh process's, for fixtures and a restarted host.
 #include "engine/core/ProcessState.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// The game's one random source, seeded from the system or by a test.
 #include "engine/core/Random.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// The scheduler: actions, per-node updates and keyed callbacks, run once a frame in a fixed order.
 #include "engine/core/Scheduler.h"
 
 #include "engine/actions/Action.h"

@@ -1,3 +1,4 @@
+// The view: the frame in pixels and the design area fitted into it with the show-all policy.
 #include "engine/core/View.h"
 
 #include <algorithm>

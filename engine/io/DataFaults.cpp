@@ -1,3 +1,4 @@
+// The record of faults in the game's data: each logged once, naming its file, and kept for asking.
 #include "engine/io/DataFaults.h"
 
 #include "engine/core/Log.h"

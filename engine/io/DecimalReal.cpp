@@ -1,3 +1,4 @@
+// Reading a decimal real the same way under any locale and C++ library.
 #include "engine/io/DecimalReal.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The XML property list reader (depth-capped) and the plist value's makers and accessors.
 #include "engine/io/Plist.h"
 
 #include "engine/io/DecimalReal.h"

@@ -1,3 +1,4 @@
+// The game data's reader: search places (folders and zip archives) mounted in PhysicsFS, and file reads.
 #include "engine/io/Resources.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The settings store on SQLite: opening and checking the file, batches, and durable getters and setters.
 #include "engine/io/SettingsStore.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The TMX map reader: layers (plain, base64, zlib or gzip), tilesets and properties, with limits on size.
 #include "engine/io/Tmx.h"
 
 #include "engine/io/Resources.h"

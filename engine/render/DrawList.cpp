@@ -1,3 +1,4 @@
+// The draw list's queries: quad bounds, covering quads, hidden quads dropped, and the drawn area.
 #include "engine/render/DrawList.h"
 
 #include "engine/render/Texture.h"

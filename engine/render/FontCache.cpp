@@ -1,3 +1,4 @@
+// The font cache: font names resolved to data files, fonts opened once per size, their bytes shared.
 #include "engine/render/FontCache.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// What the last frame showed, and whether a new draw list would show the very same picture.
 #include "engine/render/FrameMemory.h"
 
 #include "engine/render/Texture.h"

@@ -1,3 +1,4 @@
+// Glyph tables: line sizes and advances learnt from a font's own tables (kerning pairs included).
 #include "engine/render/GlyphTable.h"
 
 #include "engine/base/Utf8.h"

@@ -1,3 +1,4 @@
+// Decoding the pictures a screen is about to use on worker threads, ahead of the texture cache.
 #include "engine/render/PicturePrefetch.h"
 
 #include "engine/io/Resources.h"

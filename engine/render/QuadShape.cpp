@@ -1,3 +1,4 @@
+// Telling a drawn quad's shape: a plain copy or fill of a whole-pixel texture part, or a general quad.
 #include "engine/render/QuadShape.h"
 
 #include <cmath>

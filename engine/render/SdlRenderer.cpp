@@ -1,3 +1,4 @@
+// The SDL2 renderer: textures on the GPU, the design area scaled into the window and each draw list drawn.
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/core/DriverAllocations.h"

@@ -1,3 +1,4 @@
+// The sprite frame cache: sheets read from property lists and their frames kept by name.
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/io/DataFaults.h"

@@ -1,3 +1,4 @@
+// Breaking a text into lines with the real font and measuring them, ready to be drawn into a texture.
 #include "engine/render/TextLayout.h"
 
 #include "engine/base/Utf8.h"

@@ -1,3 +1,4 @@
+// The texture: decoding a picture file into RGBA pixels (with size limits), and its renderer copy.
 #include "engine/render/Texture.h"
 
 #include "engine/io/DataFaults.h"

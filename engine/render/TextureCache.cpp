@@ -1,3 +1,4 @@
+// The texture cache: pictures loaded once by resource name and shared.
 #include "engine/render/TextureCache.h"
 
 #include "engine/io/DataFaults.h"

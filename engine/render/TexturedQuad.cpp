@@ -1,3 +1,4 @@
+// Appending a node's textured quad to the draw list: its tint and its four transformed corners.
 #include "engine/render/TexturedQuad.h"
 
 #include "engine/render/Texture.h"

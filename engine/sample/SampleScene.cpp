@@ -1,3 +1,4 @@
+// The engine's demonstration scene: sliding, pulsing and fading layers and a square that follows a finger.
 #include "engine/sample/SampleScene.h"
 
 #include "engine/actions/FadeTo.h"

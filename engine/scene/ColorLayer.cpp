@@ -1,3 +1,4 @@
+// The colour layer: one solid quad of its content size, faded by its opacity.
 #include "engine/scene/ColorLayer.h"
 
 #include "engine/render/DrawList.h"

@@ -1,3 +1,4 @@
+// The image button: its normal, pressed and disabled looks and the touch that runs its callback.
 #include "engine/scene/ImageButton.h"
 
 #include "engine/scene/Sprite.h"

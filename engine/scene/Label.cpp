@@ -1,3 +1,4 @@
+// The label: its text measured with the real font and drawn from a texture of its own.
 #include "engine/scene/Label.h"
 
 #include "engine/render/TexturedQuad.h"

@@ -1,3 +1,4 @@
+// The layer: a node the size of the visible area.
 #include "engine/scene/Layer.h"
 
 #include "engine/core/View.h"

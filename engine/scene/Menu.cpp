@@ -1,3 +1,4 @@
+// The menu: the image button under a touch, pressed while held and run when released over it.
 #include "engine/scene/Menu.h"
 
 #include "engine/core/Director.h"

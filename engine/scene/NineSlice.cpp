@@ -1,3 +1,4 @@
+// The nine-slice picture: corners kept, edges and centre stretched to the preferred size.
 #include "engine/scene/NineSlice.h"
 
 #include "engine/render/SpriteFrameCache.h"

@@ -1,3 +1,4 @@
+// The scene graph's node: children and parents, geometry and transforms, drawing order and cleanup.
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"

@@ -1,3 +1,4 @@
+// The particle emitter: a particle property list read, particles born, moved, faded and drawn.
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/core/Random.h"

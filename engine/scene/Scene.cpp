@@ -1,3 +1,4 @@
+// The scene: the root the director shows, the size of the visible area.
 #include "engine/scene/Scene.h"
 
 #include "engine/core/View.h"

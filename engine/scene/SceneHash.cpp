@@ -1,3 +1,4 @@
+// The hash of what a subtree shows and where, for telling two runs apart.
 #include "engine/scene/SceneHash.h"
 
 #include "engine/render/SpriteFrame.h"

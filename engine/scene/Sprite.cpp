@@ -1,3 +1,4 @@
+// The sprite: a picture or sheet frame drawn over its content size, tinted, faded and flipped.
 #include "engine/scene/Sprite.h"
 
 #include "engine/render/SpriteFrameCache.h"

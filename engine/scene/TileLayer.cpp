@@ -1,3 +1,4 @@
+// The tile layer: a map layer's GIDs and flags by cell, tiles set, and drawn from the tilesets.
 #include "engine/scene/TileLayer.h"
 
 #include "engine/core/View.h"

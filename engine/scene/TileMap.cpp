@@ -1,3 +1,4 @@
+// The tile map node: a TMX file read and one tile layer child made per layer.
 #include "engine/scene/TileMap.h"
 
 #include "engine/io/DataFaults.h"
