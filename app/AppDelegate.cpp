@@ -1,3 +1,4 @@
+// The application object: its holder, the first scene, and the launch, background and foreground hooks.
 #include "app/AppDelegate.h"
 
 #include "screens/StoreNotice.h"

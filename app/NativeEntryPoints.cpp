@@ -1,3 +1,9 @@
+// The calls the host activity makes into the game, exported under the JNI names of the host
+// activity's native methods (the class path is the build setting GAME_HOST_CLASS). A phone's host
+// makes them on its own user-interface thread (ad callbacks, remote values), never the game's, so
+// each takes what it needs from its arguments at once and hands the work to the game's thread,
+// which runs it at the start of the next frame: nothing here touches the scene, the store or the
+// audio engine from the caller's thread. They check nothing else.
 #include "JniNames.h"
 #include "app/AppDelegate.h"
 #include "app/bridge/JniHost.h"
@@ -9,13 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-// The calls the host activity makes into the game, exported under the JNI names of the host
-// activity's native methods (the class path is the build setting GAME_HOST_CLASS). A phone's host
-// makes them on its own user-interface thread (ad callbacks, remote values), never the game's, so
-// each takes what it needs from its arguments at once and hands the work to the game's thread,
-// which runs it at the start of the next frame: nothing here touches the scene, the store or the
-// audio engine from the caller's thread. They check nothing else.
 
 #define HOST_NATIVE(result, method, ...)                                                                     \
     extern "C" JNIEXPORT result JNICALL GAME_JNI_NAME(method)([[maybe_unused]] JNIEnv * env,                 \

@@ -1,3 +1,4 @@
+// The phone's main: the data folder found in the app's package, then the shared run loop.
 #include "app/RunLoop.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// The run loop shared by the phone and the desktop: window, audio, store, events and the paced frames.
 #include "app/RunLoop.h"
 
 #include "GameSettings.h"

@@ -1,3 +1,4 @@
+// The catalogue of bots by name, one row per bot.
 #include "bots/BotCatalogue.h"
 
 #include "bots/PuzzleBot.h"

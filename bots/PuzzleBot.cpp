@@ -1,3 +1,4 @@
+// The puzzle bot: the round's panels and buttons pressed, the board read and the best touch chosen.
 #include "bots/PuzzleBot.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// The runner bot: the how-to-play buttons, then the right button held and jumps at gaps, walls and coins.
 #include "bots/RunnerBot.h"
 
 #include "action/CoinGetLayer.h"

@@ -1,3 +1,4 @@
+// The desktop player's command line: each option parsed and checked, and the usage text.
 #include "desktop/CommandLine.h"
 
 #include "app/SceneCatalogue.h"

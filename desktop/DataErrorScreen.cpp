@@ -1,3 +1,4 @@
+// The screen shown when a game screen cannot be built from its data: what happened and the faults.
 #include "desktop/DataErrorScreen.h"
 
 #include "engine/core/Device.h"

@@ -1,3 +1,4 @@
+// The advisory lock that keeps a second player off a data folder in use.
 #include "desktop/DataFolderLock.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The desktop's host activity: every static method the game asks for, answered and made visible.
 #include "desktop/DesktopHost.h"
 
 #include "desktop/UrlOpener.h"

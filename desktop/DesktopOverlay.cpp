@@ -1,3 +1,4 @@
+// Drawing the desktop host's placeholders for ads, leaderboards and the copy notice over the game.
 #include "desktop/DesktopOverlay.h"
 
 #include "desktop/DesktopHost.h"

@@ -1,3 +1,4 @@
+// The desktop player: set-up, the window or headless frames over the run loop, scripts, replays, hooks.
 #include "desktop/DesktopPlayer.h"
 
 #include "desktop/DataErrorScreen.h"

@@ -1,3 +1,4 @@
+// Game controllers and keyboard keys turned into the player's buttons and the tilt.
 #include "desktop/GamePads.h"
 
 #include <algorithm>

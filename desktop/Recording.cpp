@@ -1,3 +1,4 @@
+// Recorded runs: the file's format written as a run goes and read back for a replay.
 #include "desktop/Recording.h"
 
 #include "desktop/CommandLine.h"

@@ -1,3 +1,4 @@
+// Opening web links and mail drafts with the desktop's URL opener, started without a shell.
 #include "desktop/UrlOpener.h"
 
 #include "engine/base/PercentEncoding.h"

@@ -1,3 +1,4 @@
+// The desktop player's main: the command line parsed, then a run or a replay.
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlayer.h"
 

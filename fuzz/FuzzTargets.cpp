@@ -1,3 +1,4 @@
+// The fuzz targets: each reader of untrusted input run over raw bytes.
 #include "fuzz/FuzzTargets.h"
 
 #include "desktop/CommandLine.h"

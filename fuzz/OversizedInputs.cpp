@@ -1,3 +1,4 @@
+// Small files that ask each reader for far more than a real file would.
 #include "fuzz/OversizedInputs.h"
 
 #include <ogg/ogg.h>

@@ -1,3 +1,4 @@
+// The advertising calls to the host activity, one host method each.
 #include "app/bridge/AdControl.h"
 
 #include "app/bridge/HostCall.h"

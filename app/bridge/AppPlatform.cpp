@@ -1,3 +1,4 @@
+// The platform calls to the host activity, one host method each, with their fallbacks.
 #include "app/bridge/AppPlatform.h"
 
 #include "app/bridge/HostCall.h"

@@ -1,3 +1,4 @@
+// The slot of the current host that the bridge's calls go to.
 #include "app/bridge/Host.h"
 
 namespace {

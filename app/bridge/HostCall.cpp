@@ -1,3 +1,4 @@
+// One host call made and its answer turned into the caller's type, or the fallback.
 #include "app/bridge/HostCall.h"
 
 #include "engine/core/FrameScratch.h"

@@ -1,3 +1,4 @@
+// The phone's host over JNI: the activity's class, its static methods and the values passed across.
 #include "app/bridge/JniHost.h"
 
 #include "GameSettings.h"

@@ -1,3 +1,4 @@
+// The tests' host: every call recorded and the scripted answers given.
 #include "app/bridge/RecordingHost.h"
 
 #include <utility>

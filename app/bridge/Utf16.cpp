@@ -1,3 +1,4 @@
+// UTF-8 to UTF-16 and back for texts that cross to the JVM.
 #include "app/bridge/Utf16.h"
 
 #include "engine/base/Utf8.h"

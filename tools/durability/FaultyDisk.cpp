@@ -1,3 +1,4 @@
+// The faulty SQLite file layer: a kill at a chosen write, refused writes and a power cut.
 #include "tools/durability/FaultyDisk.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// Writing the game data into a zip archive as a phone's package holds it.
 #include "tools/pack/ZipWriter.h"
 
 #include <zlib.h>
