@@ -1,3 +1,4 @@
+// The runner's sprite made from a sheet frame or a picture file.
 #include "action/CharaSprite.h"
 
 namespace {

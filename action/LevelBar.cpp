@@ -1,3 +1,4 @@
+// The level strip: its label and experience bar added to a screen, and the fill width.
 #include "action/LevelBar.h"
 
 #include "engine/scene/Node.h"

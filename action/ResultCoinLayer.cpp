@@ -1,3 +1,4 @@
+// The action result screen: the round banked, the coins and purse counted up, and the way on.
 #include "action/ResultCoinLayer.h"
 
 #include "action/LevelBar.h"

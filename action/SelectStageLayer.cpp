@@ -1,3 +1,4 @@
+// Stage selection's state and input: the shown stage and its lock and wait, browsing, play and back.
 #include "action/SelectStageLayer.h"
 
 #include "action/ScreenInput.h"

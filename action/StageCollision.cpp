@@ -1,3 +1,4 @@
+// The action stage's collision rules: the grid of sample points over a box and where each lies.
 #include "action/StageCollision.h"
 
 #include "engine/scene/TileLayer.h"

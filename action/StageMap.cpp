@@ -1,3 +1,4 @@
+// The stage map's file name, whether the stage starts low, and the checks a stage's map must pass.
 #include "action/StageMap.h"
 
 #include "engine/io/Tmx.h"

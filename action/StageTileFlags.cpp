@@ -1,3 +1,4 @@
+// Reading each tile's role in a stage map from its tilesets' properties, once per map.
 #include "action/StageTileFlags.h"
 
 #include "engine/io/Tmx.h"

@@ -1,3 +1,4 @@
+// The watch that keeps the action stage's figures for the headless player's summary.
 #include "action/StageWatch.h"
 
 #include "action/CoinGetLayer.h"

@@ -1,3 +1,4 @@
+// The board's rules as plain functions: cells under points, swipes, the ring's steps, bombs and bolts.
 #include "puzzle/BoardRules.h"
 
 #include "puzzle/BoardCodes.h"

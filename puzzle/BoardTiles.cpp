@@ -1,3 +1,4 @@
+// The board's cell-keyed map of tiles, one slot per cell key.
 #include "puzzle/BoardTiles.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The puzzle round's creation: the items applied, the board filled and its tiles made.
 #include "puzzle/GameLayer.h"
 
 #include "app/bridge/AdControl.h"

@@ -1,3 +1,4 @@
+// The puzzle result screen: the round banked, level and unlocks shown, coins counted, buttons on.
 #include "puzzle/ResultLayer.h"
 
 #include "app/bridge/AdControl.h"

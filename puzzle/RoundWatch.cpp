@@ -1,3 +1,4 @@
+// The watch that keeps the puzzle round's figures for the headless player's summary.
 #include "puzzle/RoundWatch.h"
 
 #include "puzzle/GameLayer.h"

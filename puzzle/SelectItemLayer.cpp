@@ -1,3 +1,4 @@
+// Item selection: the header, the items bought or unlocked, the mode buttons and the start of a round.
 #include "puzzle/SelectItemLayer.h"
 
 #include "engine/actions/Animate.h"

@@ -1,3 +1,4 @@
+// One tile of the puzzle board: its sprite and the board's bookkeeping.
 #include "puzzle/TileSprite.h"
 
 #include "engine/render/SpriteFrameCache.h"

@@ -1,3 +1,4 @@
+// The minute idle timer of the menu-side screens and the pause panel's tag check.
 #include "screens/IdleWatch.h"
 
 #include "engine/scene/Node.h"

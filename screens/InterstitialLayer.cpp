@@ -1,3 +1,4 @@
+// The full-screen panel in its forms: resume, exit and pause, their buttons and the touches they swallow.
 #include "screens/InterstitialLayer.h"
 
 #include "app/bridge/AdControl.h"

@@ -1,3 +1,4 @@
+// The hand-over to the plain main menu under the scene fade.
 #include "screens/MainMenuHandOver.h"
 
 #include "app/bridge/AdControl.h"

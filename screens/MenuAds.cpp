@@ -1,3 +1,4 @@
+// The ad calls the screens between rounds share.
 #include "screens/MenuAds.h"
 
 #include "app/bridge/AdControl.h"

@@ -1,3 +1,4 @@
+// Builders the menu-side screens share, with fallbacks for missing pictures.
 #include "screens/MenuParts.h"
 
 #include "engine/core/Log.h"

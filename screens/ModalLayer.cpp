@@ -1,3 +1,4 @@
+// The dialog: dimmed screen, panel, title, message and buttons, and the button chosen.
 #include "screens/ModalLayer.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// A dialog's owner: adding it, growing its panel, polling the choice and taking it away.
 #include "screens/ModalOwner.h"
 
 #include "engine/scene/Node.h"

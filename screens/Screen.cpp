@@ -1,3 +1,4 @@
+// The running screen, and the relayout helpers a screen uses when the window changes shape.
 #include "screens/Screen.h"
 
 #include "engine/core/Director.h"

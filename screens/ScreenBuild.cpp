@@ -1,3 +1,4 @@
+// Builders the startup, title, share and tracking screens share.
 #include "screens/ScreenBuild.h"
 
 #include "engine/scene/ImageButton.h"

@@ -1,3 +1,4 @@
+// Builders every screen uses: labels in the game's font, rectangles and one-button menus.
 #include "screens/ScreenNodes.h"
 
 #include "services/Helper.h"

@@ -1,3 +1,4 @@
+// The share screen: the share sheet, the copied address and the way back.
 #include "screens/ShareLayer.h"
 
 #include "app/bridge/AppPlatform.h"

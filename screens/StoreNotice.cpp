@@ -1,3 +1,4 @@
+// The notice over any screen that the saved state cannot be written, and why.
 #include "screens/StoreNotice.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// The tracking permission screen: the reasons, and the grant, decline and never-ask buttons.
 #include "screens/TrackingLayer.h"
 
 #include "app/bridge/AppPlatform.h"

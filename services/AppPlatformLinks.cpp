@@ -1,11 +1,10 @@
+// The two link operations of AppPlatform whose addresses Helper builds. They live in the services
+// library so that the bridge below never includes Helper.
 #include "app/bridge/AppPlatform.h"
 
 #include "services/Helper.h"
 
 #include <string>
-
-// The two link operations of AppPlatform whose addresses Helper builds. They live in the services
-// library so that the bridge below never includes Helper.
 
 void AppPlatform::toStore(const char* packageId) {
     const std::string url = Helper::getAppStoreURLWithId(packageId);

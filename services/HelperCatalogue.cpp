@@ -1,3 +1,5 @@
+// The catalogue of the maker's other apps shown in the other-games list, and the count of those
+// whose one-off coin reward is still to be claimed.
 #include "services/Helper.h"
 
 #include <array>
@@ -6,9 +8,6 @@
 
 #include "engine/core/Device.h"
 #include "services/LocalizedString.h"
-
-// The catalogue of the maker's other apps shown in the other-games list, and the count of those
-// whose one-off coin reward is still to be claimed.
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The consent region: whether the player's country must agree to the privacy policy.
 #include "services/Helper.h"
 
 #include <array>

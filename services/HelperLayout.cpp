@@ -1,3 +1,12 @@
+// Layout measures, text formatting and the web addresses of the game.
+//
+// The screens are laid out on a canvas 640 points wide whose height is one of five bands chosen from
+// the frame's shape r = height / width. Each band has a ratio (its design height / 640) and a lower
+// threshold. A frame taller than its band's ratio is fitted by its width (bars above and below); one
+// between the threshold and the ratio is fitted by its height (bars at the sides). The ratio r and
+// the band ratios are single precision while the thresholds are double precision: a frame of exactly
+// 19:10 gives r = 1.9f, which lies just below the double 1.9, so it falls into the 640 x 1194 band.
+// Every measure below uses the same comparisons, so the screens and the view agree on the band.
 #include "services/Helper.h"
 
 #include <array>
@@ -14,16 +23,6 @@
 #include "engine/core/Touch.h"
 #include "engine/core/View.h"
 #include "services/LocalizedString.h"
-
-// Layout measures, text formatting and the web addresses of the game.
-//
-// The screens are laid out on a canvas 640 points wide whose height is one of five bands chosen from
-// the frame's shape r = height / width. Each band has a ratio (its design height / 640) and a lower
-// threshold. A frame taller than its band's ratio is fitted by its width (bars above and below); one
-// between the threshold and the ratio is fitted by its height (bars at the sides). The ratio r and
-// the band ratios are single precision while the thresholds are double precision: a frame of exactly
-// 19:10 gives r = 1.9f, which lies just below the double 1.9, so it falls into the 640 x 1194 band.
-// Every measure below uses the same comparisons, so the screens and the view agree on the band.
 
 namespace {
 

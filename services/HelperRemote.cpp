@@ -1,3 +1,4 @@
+// Remote values announced by the host and the pacing of interstitial ads.
 #include "services/Helper.h"
 
 #include <cstdint>
@@ -6,8 +7,6 @@
 #include "engine/core/Clock.h"
 #include "engine/io/DataFaults.h"
 #include "engine/io/SettingsStore.h"
-
-// Remote values announced by the host and the pacing of interstitial ads.
 
 namespace {
 

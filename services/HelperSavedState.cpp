@@ -1,3 +1,7 @@
+// The saved state: one small accessor per key of the settings store, every key and its default in
+// the table below. Getters give the key's default when it is absent and never write; setters write
+// and flush before they return, so a value survives a kill of the app as soon as the call is over.
+// Keys built from a number are formatted on every call.
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -8,11 +12,6 @@
 
 #include "GameSettings.h"
 #include "engine/io/SettingsStore.h"
-
-// The saved state: one small accessor per key of the settings store, every key and its default in
-// the table below. Getters give the key's default when it is absent and never write; setters write
-// and flush before they return, so a value survives a kill of the app as soon as the call is over.
-// Keys built from a number are formatted on every call.
 
 namespace {
 

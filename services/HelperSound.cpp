@@ -1,12 +1,11 @@
+// Music and effects, one operation per sound. The player's switches are read from the saved state at
+// every call, so a change on the settings screen applies to the very next sound.
 #include "services/Helper.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
-
-// Music and effects, one operation per sound. The player's switches are read from the saved state at
-// every call, so a change on the settings screen applies to the very next sound.
 
 namespace {
 

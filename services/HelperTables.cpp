@@ -1,3 +1,5 @@
+// The game's fixed tables and the progression rules computed from them. The screens ask here every
+// time instead of holding copies of these numbers.
 #include "services/Helper.h"
 
 #include <algorithm>
@@ -6,9 +8,6 @@
 
 #include "engine/core/Clock.h"
 #include "services/LocalizedString.h"
-
-// The game's fixed tables and the progression rules computed from them. The screens ask here every
-// time instead of holding copies of these numbers.
 
 namespace {
 

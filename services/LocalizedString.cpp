@@ -1,3 +1,4 @@
+// The localised texts: the language's file read once, with size limits, and the look-up by key.
 #include "services/LocalizedString.h"
 
 #include <functional>
