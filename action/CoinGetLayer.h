@@ -27,6 +27,11 @@ class TileMap;
 
 /// The action stage: the runner collects the coins of a tile map against a 30-second clock.
 ///
+/// The work is split by topic: CoinGetLayer.cpp builds the map, the runner, the screen and the
+/// intro; CoinGetLayerRound.cpp runs the round (the clock, the touch zones and the tilt, the pause,
+/// the end); CoinGetLayerMovement.cpp is `moveChara`, over the rules of RunnerPhysics.cpp and
+/// StageCollision.cpp.
+///
 /// Creation builds the screen and loads "stage_%d.tmx"; `startGame` runs every frame: first the
 /// intro (how-to-play panel, countdown, "START!"), then the round (clock, movement, coins), then
 /// the end. The movement step is `moveChara`, which feeds the stage's fields to the runner's rules

@@ -23,6 +23,10 @@ class Sprite;
 /// that is not waiting; the reward-video button lets the host's video clear the wait. The shown
 /// stage is saved at every change and shown again on the next visit.
 ///
+/// The work is split by topic: SelectStageLayer.cpp holds the shown stage, its refresh every second
+/// and the input; SelectStageLayerScreen.cpp builds the header, the title, the stage area and the
+/// bottom band.
+///
 /// The screen's state is public for the tests; its own labels, pictures and buttons are private,
 /// seen from outside only through `widgets()`. Everything here runs on the engine's main thread.
 class SelectStageLayer : public engine::Layer, public Screen {

@@ -16,6 +16,9 @@ class ImageButton;
 /// the shared sprite sheets, preloads the sound effects and fades to the title screen (or, where
 /// the platform asks for tracking permission, sometimes to the tracking screen).
 ///
+/// The work is split by topic: DefaultLayer.cpp holds the creation, the steps, the dialogs' choices
+/// and the hand-over; DefaultLayerConsent.cpp builds the privacy consent dialog.
+///
 /// Main thread only.
 class DefaultLayer : public engine::Layer, public Screen {
 public:

@@ -23,6 +23,11 @@ class ScrollLayer;
 /// settings. A frame (header with level, experience and coins; footer with buttons; scroll bar)
 /// around a `ScrollLayer` whose chosen row the frame polls every frame and acts on.
 ///
+/// The work is split by topic: MenuLayer.cpp holds the screen's life (creation, the poll of the
+/// list's choice, Back and the footer buttons, the back key); MenuLayerFrame.cpp builds the frame
+/// around the list; MenuLayerRows.cpp acts on a chosen play row or other-games card. The rows
+/// themselves are ScrollLayer's.
+///
 /// Fields are public: the list, the tests and the benchmark read them. Main thread only.
 class MenuLayer : public engine::Layer, public Screen {
 public:

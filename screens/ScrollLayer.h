@@ -21,6 +21,11 @@ class Sprite;
 /// inertia or by its scroll bar, highlights a pressed row and reports the chosen row's tag through
 /// the selected index, which the menu reads and clears.
 ///
+/// The work is split by topic: ScrollLayer.cpp holds the creation, the positions and the inertia
+/// scroll; ScrollLayerRows.cpp builds the play rows and the other-games cards,
+/// ScrollLayerSettings.cpp the settings rows; ScrollLayerTouch.cpp takes the finger and the scroll
+/// bar.
+///
 /// Positions: the layer's y is the bottom edge of its content. It rests at `restingPosition` (the
 /// top of the content under the header) and may rise to `highestPosition` (the bottom of the
 /// content on the footer). Velocities are points per frame. Main thread only.

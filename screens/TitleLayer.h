@@ -26,6 +26,10 @@ class SpriteFrameCache;
 /// new-app notice, the resume panel after a minute without input or on return from the background,
 /// and the exit panel on the back key.
 ///
+/// The work is split by topic: TitleLayer.cpp holds the creation, the buttons, the new-app notice,
+/// the once-a-second check, the panels and the input; TitleLayerScene.cpp lays out the pictures and
+/// labels.
+///
 /// Main thread only.
 class TitleLayer : public engine::Layer, public Screen {
 public:
