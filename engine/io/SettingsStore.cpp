@@ -1,6 +1,7 @@
 // The settings store on SQLite: opening and checking the file, batches, and durable getters and setters.
 #include "engine/io/SettingsStore.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
@@ -221,6 +222,7 @@ SettingsStore::SettingsStore(const std::string& path, Options options) : path_(p
 }
 
 SettingsStore::~SettingsStore() {
+    ENGINE_ASSERT(batchDepth_ == 0, "a Batch outlived its store and will end on a dead one");
     if (!batched_.empty()) {
         // An event closed half way is not written at all: half of it would be worse.
         say(std::to_string(batched_.size()) + " value(s) of a change left unfinished were not saved to " +

@@ -1,6 +1,7 @@
 // The draw list's queries: quad bounds, covering quads, hidden quads dropped, and the drawn area.
 #include "engine/render/DrawList.h"
 
+#include "engine/core/Assert.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ void DrawList::darken(std::uint8_t keep) {
 }
 
 DrawList DrawList::tail(std::uint32_t firstIndex) const {
+    // Every quad adds six indices (two triangles), so a quad starts at a multiple of six.
+    ENGINE_ASSERT(firstIndex % 6 == 0, "tail: firstIndex must start a quad");
     DrawList part;
     if (firstIndex >= indices_.size()) {
         return part;

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Director.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ void Node::addChild(Ref<Node> child, int z) {
 }
 
 void Node::addChild(Ref<Node> child, int z, int tag) {
+    ENGINE_ASSERT(!child || child->parent_ == nullptr, "addChild: the child has a parent already");
+    ENGINE_ASSERT(child.get() != this, "addChild: a node cannot be its own child");
     if (!child || child->parent_ != nullptr || child.get() == this) {
         return;
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -444,6 +445,22 @@ TEST_F(SettingsStoreTest, ABatchIsWrittenWholeWhenItEnds) {
     SettingsStore after(path_);
     EXPECT_EQ(after.getInt("coin"), 250);
     EXPECT_EQ(after.getInt("highscore_3"), 900);
+}
+
+// A batch that outlives its store would end on freed memory: a Debug build stops when the store goes.
+TEST_F(SettingsStoreTest, AStoreDroppedInsideABatchBreaksAPrecondition) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "preconditions are checked in Debug builds";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto store = std::make_unique<SettingsStore>(path_);
+            SettingsStore::Batch batch(*store);
+            store.reset();
+        },
+        "outlived its store");
+#endif
 }
 
 // A link is never followed: it is moved aside like a damaged file (the link itself, never what

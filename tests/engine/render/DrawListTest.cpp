@@ -24,6 +24,20 @@ Ref<Texture> filled(std::uint8_t alpha) {
     return Texture::create(2, 2, std::move(px));
 }
 
+// A tail from the middle of a quad would split its triangles from its corners.
+TEST(DrawListTest, ATailFromInsideAQuadBreaksAPrecondition) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "preconditions are checked in Debug builds";
+#else
+    DrawList list;
+    addRect(list, nullptr, {0, 0, 10, 10});
+    addRect(list, nullptr, {10, 10, 10, 10});
+    EXPECT_EQ(list.tail(6).indices().size(), 6u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(static_cast<void>(list.tail(3)), "must start a quad");
+#endif
+}
+
 TEST(DrawListTest, TheLastOpaqueFullScreenQuadHidesWhatCameBefore) {
     const Rect screen{0, 0, 100, 200};
     Ref<Texture> opaque = filled(255);

@@ -61,7 +61,7 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival) {
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{2, 5, 3, 4, 1}));
 }
 
-TEST_F(NodeTest, LooksUpByTagAndNameAndIgnoresSecondParent) {
+TEST_F(NodeTest, LooksUpByTagAndName) {
     Ref<Node> parent = Node::create();
     Ref<Node> a = tagged(7);
     a->setName("MenuLayer");
@@ -71,11 +71,26 @@ TEST_F(NodeTest, LooksUpByTagAndNameAndIgnoresSecondParent) {
     EXPECT_EQ(parent->getChildByName("MenuLayer"), a.get());
     EXPECT_EQ(parent->getChildByName("Menu"), nullptr);
     EXPECT_EQ(a->parent(), parent.get());
+}
 
+// A child that has a parent already, or a node added to itself: a Debug build stops at the call
+// that broke the rule; the other builds leave the tree as it was.
+TEST_F(NodeTest, AddingAChildThatHasAParentBreaksAPrecondition) {
+    Ref<Node> parent = Node::create();
+    Ref<Node> a = Node::create();
+    parent->addChild(a);
     Ref<Node> other = Node::create();
+#ifdef NDEBUG
     other->addChild(a);
+    other->addChild(other);
     EXPECT_EQ(a->parent(), parent.get());
+    EXPECT_EQ(other->parent(), nullptr);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(other->addChild(a), "child->parent_ == nullptr.*has a parent already");
+    EXPECT_DEATH(other->addChild(other), "its own child");
+#endif
 }
 
 struct TransformCase {
