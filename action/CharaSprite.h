@@ -17,11 +17,11 @@ class SpriteFrame;
 class CharaSprite : public engine::Sprite {
 public:
     /// A runner showing `frame`, or null when `frame` is null.
-    static engine::Ref<CharaSprite> createWithSpriteFrame(engine::SpriteFrame* frame);
+    [[nodiscard]] static engine::Ref<CharaSprite> createWithSpriteFrame(engine::SpriteFrame* frame);
     /// A runner showing the frame `name` of the sprite-frame cache, or null when it is not there.
-    static engine::Ref<CharaSprite> createWithSpriteFrameName(std::string_view name);
+    [[nodiscard]] static engine::Ref<CharaSprite> createWithSpriteFrameName(std::string_view name);
     /// A runner showing the picture `file`, or null when it cannot be read.
-    static engine::Ref<CharaSprite> create(std::string_view file);
+    [[nodiscard]] static engine::Ref<CharaSprite> create(std::string_view file);
 
     /// Points per second, positive to the right.
     float vx = 0.0f;

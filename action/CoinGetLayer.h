@@ -49,9 +49,9 @@ public:
     static constexpr float kStep = runner::kStep;
 
     /// A scene holding a new stage `stage` (1 and up), or null when it cannot be built.
-    static engine::Ref<engine::Scene> sceneWithInt(int stage);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int stage);
     /// A new stage layer, or null (the reason written as one line to the game's log).
-    static engine::Ref<CoinGetLayer> createWithInt(int stage);
+    [[nodiscard]] static engine::Ref<CoinGetLayer> createWithInt(int stage);
     /// Builds the stage; false when its map or a picture is missing or the map is unfit.
     bool initWithInt(int stage);
 

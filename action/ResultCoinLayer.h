@@ -21,9 +21,9 @@ class Label;
 class ResultCoinLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new result of `coins` taken on `stage`, or null.
-    static engine::Ref<engine::Scene> sceneWithInt(int stage, int coins);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int stage, int coins);
     /// The layer alone (banks the coins and records the best), or null.
-    static engine::Ref<ResultCoinLayer> createWithInt(int stage, int coins);
+    [[nodiscard]] static engine::Ref<ResultCoinLayer> createWithInt(int stage, int coins);
     bool initWithInt(int stage, int coins);
 
     /// The purse label: `coins` capped at 999,999,999, with thousands separators.

@@ -32,10 +32,10 @@ class Sprite;
 class SelectStageLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new stage selection, or null.
-    static engine::Ref<engine::Scene> scene();
+    [[nodiscard]] static engine::Ref<engine::Scene> scene();
     /// The same; the main menu's row opens it under either name.
-    static engine::Ref<engine::Scene> createScene();
-    static engine::Ref<SelectStageLayer> create();
+    [[nodiscard]] static engine::Ref<engine::Scene> createScene();
+    [[nodiscard]] static engine::Ref<SelectStageLayer> create();
     bool init();
 
     /// Back button and back key: to the main menu.

@@ -45,4 +45,4 @@ const SceneEntry* findCatalogueScene(std::string_view name);
 
 /// The scene of the entry `name` built with `args`; null when the name is unknown or the entry has
 /// no factory ("app").
-engine::Ref<engine::Scene> makeCatalogueScene(const std::string& name, const SceneArgs& args);
+[[nodiscard]] engine::Ref<engine::Scene> makeCatalogueScene(const std::string& name, const SceneArgs& args);

@@ -10,10 +10,11 @@
 /// far, each naming its file. It uses no file of the game's data, since one of them is at fault.
 class DataErrorScreen {
 public:
-    static engine::Ref<engine::Scene> scene();
+    [[nodiscard]] static engine::Ref<engine::Scene> scene();
     /// A screen of the same face for any other notice the player shows in place of the game:
     /// `headline` large at the top, `details` smaller under it.
-    static engine::Ref<engine::Scene> notice(const std::string& headline, const std::string& details);
+    [[nodiscard]] static engine::Ref<engine::Scene> notice(const std::string& headline,
+                                                           const std::string& details);
     /// The names of the files at fault, joined for one line ("sky.png, tiles.plist").
     static std::string faultyFiles();
 };

@@ -40,9 +40,9 @@ class Sprite;
 class GameLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new board of `mode` (0, 1, 2: groups of 3, 4, 5) with the chosen items.
-    static engine::Ref<engine::Scene> sceneWithInt(int mode, std::vector<int> items);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int mode, std::vector<int> items);
     /// A new board layer, or null when a tile picture is missing from the sprite-frame cache.
-    static engine::Ref<GameLayer> createWithInt(int mode, std::vector<int> items);
+    [[nodiscard]] static engine::Ref<GameLayer> createWithInt(int mode, std::vector<int> items);
     /// Builds the board and the screen; false when a picture is missing.
     bool initWithInt(int mode, std::vector<int> items);
 
@@ -234,7 +234,7 @@ private:
 
     /// A tile showing the first of the frames `format` % first .. last, cycling through them for
     /// ever at 0.07 s a frame; null when one of the frames is missing.
-    static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);
+    [[nodiscard]] static engine::Ref<TileSprite> animatedTile(const char* format, int first, int last);
     /// Runs on `tile` the four frames "tile0<colour>_0..3.png" for ever (the erasing sparkle).
     void runColourCycle(engine::Node* tile, int colour);
     void applyItems();

@@ -32,8 +32,9 @@ class Sprite;
 class ResultLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new result for the round's mode, score, coins and longest combo.
-    static engine::Ref<engine::Scene> sceneWithInt(int mode, int score, int coins, int maxCombo);
-    static engine::Ref<ResultLayer> createWithInt(int mode, int score, int coins, int maxCombo);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int mode, int score, int coins,
+                                                                 int maxCombo);
+    [[nodiscard]] static engine::Ref<ResultLayer> createWithInt(int mode, int score, int coins, int maxCombo);
 
     ResultLayer();
     ~ResultLayer() override;

@@ -30,10 +30,10 @@ class Sprite;
 class SelectItemLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding a new item selection.
-    static engine::Ref<engine::Scene> createScene();
-    static engine::Ref<engine::Scene> scene() { return createScene(); }
+    [[nodiscard]] static engine::Ref<engine::Scene> createScene();
+    [[nodiscard]] static engine::Ref<engine::Scene> scene() { return createScene(); }
     /// A new item selection (null when a picture is missing).
-    static engine::Ref<SelectItemLayer> create();
+    [[nodiscard]] static engine::Ref<SelectItemLayer> create();
 
     SelectItemLayer();
     ~SelectItemLayer() override;

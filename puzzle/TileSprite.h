@@ -10,9 +10,9 @@
 class TileSprite : public engine::Sprite {
 public:
     /// A tile showing `frame` with every field zero, or null when `frame` is null.
-    static engine::Ref<TileSprite> createWithSpriteFrame(engine::SpriteFrame* frame);
+    [[nodiscard]] static engine::Ref<TileSprite> createWithSpriteFrame(engine::SpriteFrame* frame);
     /// The same with a frame looked up by name in the sprite-frame cache.
-    static engine::Ref<TileSprite> createWithSpriteFrameName(std::string_view name);
+    [[nodiscard]] static engine::Ref<TileSprite> createWithSpriteFrameName(std::string_view name);
 
     TileSprite() { ++alive_; }
     ~TileSprite() override { --alive_; }

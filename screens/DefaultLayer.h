@@ -38,9 +38,9 @@ public:
     enum Kind { kKindConsent = 1, kKindConsentRequired = 2, kKindWhatsNew = 4, kKindReview = 5 };
 
     /// A new scene holding one startup screen (null when the startup picture is missing).
-    static engine::Ref<engine::Scene> scene();
+    [[nodiscard]] static engine::Ref<engine::Scene> scene();
     /// A new startup screen, or null when its picture is missing.
-    static engine::Ref<DefaultLayer> create();
+    [[nodiscard]] static engine::Ref<DefaultLayer> create();
     /// Starts decoding the startup picture on a worker thread, so that a launch can have it
     /// decoded while the display and the saved state start; creating the screen then takes it.
     static void prefetchPicture();

@@ -23,7 +23,7 @@ public:
     enum Form { Resume = 0, Exit = 1, Pause = 2 };
 
     /// A panel of `form`; null when its pictures are missing.
-    static engine::Ref<InterstitialLayer> create(int form);
+    [[nodiscard]] static engine::Ref<InterstitialLayer> create(int form);
     /// Adds a panel of `form` to `screen` at z 2020 with tag 10000 unless the screen has one already.
     /// The panel added, or null when there was one (or it could not be built).
     static InterstitialLayer* addTo(engine::Node& screen, int form);

@@ -32,11 +32,11 @@ class ScrollLayer;
 class MenuLayer : public engine::Layer, public Screen {
 public:
     /// A scene holding one menu made by `createWithInt` with the same arguments.
-    static engine::Ref<engine::Scene> sceneWithInt(int mode, float scrollOffset, float returnScrollOffset,
-                                                   int parentMode, int carried);
+    [[nodiscard]] static engine::Ref<engine::Scene>
+    sceneWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
     /// A new menu layer, or null when it cannot be built.
-    static engine::Ref<MenuLayer> createWithInt(int mode, float scrollOffset, float returnScrollOffset,
-                                                int parentMode, int carried);
+    [[nodiscard]] static engine::Ref<MenuLayer>
+    createWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
     bool initWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
 
     /// The app came back from the background (or a minute passed idle): shows the resume panel.

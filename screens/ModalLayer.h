@@ -27,8 +27,8 @@ public:
     /// A dialog of the owner's `kind` (stored only; owners tell their dialogs apart by it) with its
     /// texts already localised and one button per label, indexed from 0 left to right. Null when the
     /// panel's pictures are missing.
-    static engine::Ref<ModalLayer> create(int kind, const char* title, const char* text,
-                                          std::vector<std::string> labels);
+    [[nodiscard]] static engine::Ref<ModalLayer> create(int kind, const char* title, const char* text,
+                                                        std::vector<std::string> labels);
 
     /// Builds the dialog; false only when a picture is missing.
     virtual bool initWithArgs(int kind, const char* title, const char* text,

@@ -32,9 +32,9 @@ class Sprite;
 class ScrollLayer : public engine::Layer {
 public:
     /// A new list for `mode` (the second argument is kept, not used).
-    static engine::Ref<ScrollLayer> createWithInt(int mode, int unused);
+    [[nodiscard]] static engine::Ref<ScrollLayer> createWithInt(int mode, int unused);
     /// A list in a scene of its own.
-    static engine::Ref<engine::Scene> sceneWithInt(int mode, int unused);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int mode, int unused);
     bool initWithInt(int mode, int unused);
 
     int getSelectedIndex() const { return selectedIndex; }

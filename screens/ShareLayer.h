@@ -18,9 +18,9 @@ class ImageButton;
 class ShareLayer : public engine::Layer, public Screen {
 public:
     /// A new scene holding one share screen (null when a picture is missing).
-    static engine::Ref<engine::Scene> sceneWithFloat(float value);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithFloat(float value);
     /// A new share screen, or null when a picture is missing.
-    static engine::Ref<ShareLayer> createWithFloat(float value);
+    [[nodiscard]] static engine::Ref<ShareLayer> createWithFloat(float value);
 
     /// Back: the main menu.
     void back_pushed(engine::ImageButton* sender);

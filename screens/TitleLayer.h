@@ -39,11 +39,11 @@ public:
     static constexpr int kKindNewApp = 1;
 
     /// A new scene holding one title screen.
-    static engine::Ref<engine::Scene> createScene();
+    [[nodiscard]] static engine::Ref<engine::Scene> createScene();
     /// The same; the name the other screens call.
-    static engine::Ref<engine::Scene> scene() { return createScene(); }
+    [[nodiscard]] static engine::Ref<engine::Scene> scene() { return createScene(); }
     /// A new title screen, or null when a picture or sprite frame is missing.
-    static engine::Ref<TitleLayer> create();
+    [[nodiscard]] static engine::Ref<TitleLayer> create();
     /// Starts decoding the title's own pictures on worker threads, for a screen about to hand
     /// over to the title; creating the title then takes them.
     static void prefetchPictures();

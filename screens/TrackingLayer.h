@@ -27,11 +27,11 @@ public:
     static constexpr int kFromMenu = 1;
 
     /// A new scene holding one tracking screen of `origin` (null when a picture is missing).
-    static engine::Ref<engine::Scene> sceneWithInt(int origin);
+    [[nodiscard]] static engine::Ref<engine::Scene> sceneWithInt(int origin);
     /// The screen as the main menu opens it (origin 1).
-    static engine::Ref<engine::Scene> scene() { return sceneWithInt(kFromMenu); }
+    [[nodiscard]] static engine::Ref<engine::Scene> scene() { return sceneWithInt(kFromMenu); }
     /// A new tracking screen, or null when a picture is missing.
-    static engine::Ref<TrackingLayer> createWithInt(int origin);
+    [[nodiscard]] static engine::Ref<TrackingLayer> createWithInt(int origin);
 
     /// Every button's action; the sender's tag tells which. Only the first press counts.
     void menuCallback(engine::Node* sender);

@@ -12,7 +12,7 @@ namespace engine {
 /// the end. The frame is set only when it changes.
 class Animate : public FiniteTimeAction {
 public:
-    static Ref<Animate> create(Ref<Animation> animation);
+    [[nodiscard]] static Ref<Animate> create(Ref<Animation> animation);
     explicit Animate(Ref<Animation> animation);
 
     void startWithTarget(Node* target) override;

@@ -12,8 +12,8 @@ class SpriteFrame;
 /// The frames of a frame animation and the time each is shown, played `loops` times.
 class Animation : public RefCounted {
 public:
-    static Ref<Animation> create(std::vector<Ref<SpriteFrame>> frames, float delayPerFrame,
-                                 unsigned loops = 1);
+    [[nodiscard]] static Ref<Animation> create(std::vector<Ref<SpriteFrame>> frames, float delayPerFrame,
+                                               unsigned loops = 1);
     Animation(std::vector<Ref<SpriteFrame>> frames, float delayPerFrame, unsigned loops);
     ~Animation() override;
 

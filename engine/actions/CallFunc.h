@@ -9,7 +9,7 @@ namespace engine {
 /// An instant action that calls `callback` once, on the step it is reached.
 class CallFunc : public FiniteTimeAction {
 public:
-    static Ref<CallFunc> create(std::function<void()> callback);
+    [[nodiscard]] static Ref<CallFunc> create(std::function<void()> callback);
     explicit CallFunc(std::function<void()> callback);
 
     void startWithTarget(Node* target) override;

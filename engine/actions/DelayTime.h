@@ -7,7 +7,7 @@ namespace engine {
 /// Does nothing for `seconds` (a pause inside a `Sequence`).
 class DelayTime : public FiniteTimeAction {
 public:
-    static Ref<DelayTime> create(float seconds);
+    [[nodiscard]] static Ref<DelayTime> create(float seconds);
     explicit DelayTime(float seconds) : FiniteTimeAction(seconds) {}
 
     void update(float) override {}

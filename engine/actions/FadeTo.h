@@ -10,7 +10,7 @@ namespace engine {
 /// the opacity is the linear value rounded down; the end value is exact.
 class FadeTo : public FiniteTimeAction {
 public:
-    static Ref<FadeTo> create(float seconds, std::uint8_t opacity);
+    [[nodiscard]] static Ref<FadeTo> create(float seconds, std::uint8_t opacity);
     FadeTo(float seconds, std::uint8_t opacity);
 
     void startWithTarget(Node* target) override;
@@ -25,7 +25,7 @@ private:
 /// Fades the target to opacity 0.
 class FadeOut : public FadeTo {
 public:
-    static Ref<FadeOut> create(float seconds);
+    [[nodiscard]] static Ref<FadeOut> create(float seconds);
     explicit FadeOut(float seconds) : FadeTo(seconds, 0) {}
     Ref<Action> clone() const override;
 };
@@ -33,7 +33,7 @@ public:
 /// Fades the target to opacity 255.
 class FadeIn : public FadeTo {
 public:
-    static Ref<FadeIn> create(float seconds);
+    [[nodiscard]] static Ref<FadeIn> create(float seconds);
     explicit FadeIn(float seconds) : FadeTo(seconds, 255) {}
     Ref<Action> clone() const override;
 };

@@ -8,7 +8,7 @@ namespace engine {
 /// Moves the target by `delta` points over `seconds`, from where it is when the action starts.
 class MoveBy : public FiniteTimeAction {
 public:
-    static Ref<MoveBy> create(float seconds, Vec2 delta);
+    [[nodiscard]] static Ref<MoveBy> create(float seconds, Vec2 delta);
     MoveBy(float seconds, Vec2 delta);
 
     void startWithTarget(Node* target) override;

@@ -9,7 +9,7 @@ namespace engine {
 /// exactly there.
 class MoveTo : public FiniteTimeAction {
 public:
-    static Ref<MoveTo> create(float seconds, Vec2 position);
+    [[nodiscard]] static Ref<MoveTo> create(float seconds, Vec2 position);
     MoveTo(float seconds, Vec2 position);
 
     void startWithTarget(Node* target) override;

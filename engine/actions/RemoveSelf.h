@@ -8,7 +8,7 @@ namespace engine {
 /// until the step that runs it returns.
 class RemoveSelf : public FiniteTimeAction {
 public:
-    static Ref<RemoveSelf> create();
+    [[nodiscard]] static Ref<RemoveSelf> create();
     RemoveSelf() : FiniteTimeAction(0.0f) {}
 
     void update(float t) override;

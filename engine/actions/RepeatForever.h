@@ -10,7 +10,7 @@ namespace engine {
 /// next, so rounds keep the inner action's length exactly. Never done; stop it or remove the node.
 class RepeatForever : public Action {
 public:
-    static Ref<RepeatForever> create(Ref<FiniteTimeAction> action);
+    [[nodiscard]] static Ref<RepeatForever> create(Ref<FiniteTimeAction> action);
     explicit RepeatForever(Ref<FiniteTimeAction> action);
 
     void startWithTarget(Node* target) override;

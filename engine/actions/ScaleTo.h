@@ -8,8 +8,8 @@ namespace engine {
 /// are exact.
 class ScaleTo : public FiniteTimeAction {
 public:
-    static Ref<ScaleTo> create(float seconds, float scale);
-    static Ref<ScaleTo> create(float seconds, float scaleX, float scaleY);
+    [[nodiscard]] static Ref<ScaleTo> create(float seconds, float scale);
+    [[nodiscard]] static Ref<ScaleTo> create(float seconds, float scaleX, float scaleY);
     ScaleTo(float seconds, float scaleX, float scaleY);
 
     void startWithTarget(Node* target) override;

@@ -16,8 +16,8 @@ namespace engine {
 /// RemoveSelf), the rest of the sequence is dropped with it.
 class Sequence : public FiniteTimeAction {
 public:
-    static Ref<Sequence> create(std::initializer_list<Ref<FiniteTimeAction>> actions);
-    static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
+    [[nodiscard]] static Ref<Sequence> create(std::initializer_list<Ref<FiniteTimeAction>> actions);
+    [[nodiscard]] static Ref<Sequence> create(std::vector<Ref<FiniteTimeAction>> actions);
     explicit Sequence(std::vector<Ref<FiniteTimeAction>> actions);
 
     void startWithTarget(Node* target) override;

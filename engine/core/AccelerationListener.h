@@ -19,7 +19,7 @@ struct Acceleration {
 /// Hears accelerometer readings on behalf of a node (see `Events::addListener`).
 class AccelerationListener : public Listener {
 public:
-    static Ref<AccelerationListener> create() { return makeRef<AccelerationListener>(); }
+    [[nodiscard]] static Ref<AccelerationListener> create() { return makeRef<AccelerationListener>(); }
 
     std::function<void(const Acceleration&)> onAcceleration;
 };

@@ -14,7 +14,7 @@ enum class KeyCode { Back, Menu, Other };
 /// hears every key, the node drawn last first.
 class KeyListener : public Listener {
 public:
-    static Ref<KeyListener> create() { return makeRef<KeyListener>(); }
+    [[nodiscard]] static Ref<KeyListener> create() { return makeRef<KeyListener>(); }
 
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;

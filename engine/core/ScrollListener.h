@@ -17,7 +17,7 @@ namespace engine {
 /// drawing order, like touches.
 class ScrollListener : public Listener {
 public:
-    static Ref<ScrollListener> create() { return makeRef<ScrollListener>(); }
+    [[nodiscard]] static Ref<ScrollListener> create() { return makeRef<ScrollListener>(); }
 
     std::function<bool(Vec2 location, float notches)> onScroll;
 };

@@ -15,7 +15,7 @@ namespace engine {
 /// behind it. A listener without `onTouchBegan` never claims.
 class TouchListener : public Listener {
 public:
-    static Ref<TouchListener> create() { return makeRef<TouchListener>(); }
+    [[nodiscard]] static Ref<TouchListener> create() { return makeRef<TouchListener>(); }
 
     std::function<bool(const Touch&)> onTouchBegan;
     std::function<void(const Touch&)> onTouchMoved;

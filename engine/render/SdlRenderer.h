@@ -43,11 +43,12 @@ public:
     /// `driverLoaded`, when given, is called once, as soon as the first window exists and with it
     /// the display and GL libraries are loaded, before the renderer is made: work started there
     /// runs beside the renderer's making without slowing the libraries' loading down.
-    static std::unique_ptr<SdlRenderer> createHeadless(Size framePixels, const std::string& driver = {},
-                                                       const std::function<void()>& driverLoaded = {});
+    [[nodiscard]] static std::unique_ptr<SdlRenderer>
+    createHeadless(Size framePixels, const std::string& driver = {},
+                   const std::function<void()>& driverLoaded = {});
     /// A renderer for `window` (borrowed; it must outlive the renderer): accelerated with vsync,
     /// else SDL's software renderer. Null, after one line in the game's log, when none can be made.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
 
     /// How quads reach SDL. `Geometry` sends every quad as triangles; `Copy` sends an upright or
     /// turned rectangle of one colour as a texture copy or a fill and only the rest as triangles.

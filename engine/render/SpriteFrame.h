@@ -14,18 +14,18 @@ namespace engine {
 class SpriteFrame : public RefCounted {
 public:
     /// A frame of `texture` (shared; may be null for a frame with nothing to draw).
-    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rectPixels, Size originalSize) {
+    [[nodiscard]] static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rectPixels, Size originalSize) {
         Ref<SpriteFrame> frame = makeRef<SpriteFrame>();
         frame->texture = std::move(texture);
         frame->rect = rectPixels;
         frame->originalSize = originalSize;
         return frame;
     }
-    static Ref<SpriteFrame> create(Rect rectPixels, Size originalSize) {
+    [[nodiscard]] static Ref<SpriteFrame> create(Rect rectPixels, Size originalSize) {
         return create(nullptr, rectPixels, originalSize);
     }
     /// The whole of `texture` as one frame; null for a null texture.
-    static Ref<SpriteFrame> createWithTexture(Ref<Texture> texture) {
+    [[nodiscard]] static Ref<SpriteFrame> createWithTexture(Ref<Texture> texture) {
         if (!texture) {
             return nullptr;
         }

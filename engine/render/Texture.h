@@ -31,11 +31,12 @@ public:
 
     /// A texture of `width` x `height` pixels from `rgba` (width * height * 4 bytes, rows top
     /// first). Null when the sizes do not agree or are not positive.
-    static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
+    [[nodiscard]] static Ref<Texture> create(int width, int height, std::vector<std::uint8_t> rgba);
     /// Decodes the bytes of a PNG file (kept, see above) through libpng (SDL2_image for the few
     /// it would read differently). Null, after one line in the game's log naming `sourceName`, when they
     /// cannot be decoded or are not a PNG.
-    static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes, std::string_view sourceName);
+    [[nodiscard]] static Ref<Texture> decode(std::vector<std::uint8_t> fileBytes,
+                                             std::string_view sourceName);
 
     /// A picture file's pixels, decoded but not yet a texture.
     struct Pixels {
@@ -50,8 +51,8 @@ public:
     static std::optional<Pixels> decodePixels(const std::vector<std::uint8_t>& fileBytes);
     /// The texture of a picture file whose bytes `decodePixels` has decoded already: as `decode`
     /// would make it, without decoding again. Null when the pixels' sizes do not agree.
-    static Ref<Texture> fromDecoded(std::vector<std::uint8_t> fileBytes, Pixels decoded,
-                                    std::string_view sourceName);
+    [[nodiscard]] static Ref<Texture> fromDecoded(std::vector<std::uint8_t> fileBytes, Pixels decoded,
+                                                  std::string_view sourceName);
 
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;

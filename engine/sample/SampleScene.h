@@ -13,7 +13,7 @@ namespace engine {
 /// input and drawing work together before any game screen exists.
 class SampleScene : public Scene {
 public:
-    static Ref<SampleScene> create();
+    [[nodiscard]] static Ref<SampleScene> create();
     SampleScene();
 
     /// The square a touch drags. Borrowed (owned by the scene).

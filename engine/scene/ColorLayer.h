@@ -9,9 +9,9 @@ namespace engine {
 class ColorLayer : public Layer {
 public:
     /// A fill of `w` x `h` points.
-    static Ref<ColorLayer> create(Color4 color, float w, float h);
+    [[nodiscard]] static Ref<ColorLayer> create(Color4 color, float w, float h);
     /// A fill of the visible size.
-    static Ref<ColorLayer> create(Color4 color);
+    [[nodiscard]] static Ref<ColorLayer> create(Color4 color);
 
     explicit ColorLayer(Color4 color);
 

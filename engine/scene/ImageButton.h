@@ -21,16 +21,17 @@ public:
     /// A button of the picture `normalFile`. The pressed look is `pressedFile`, or, when that is
     /// empty or the same file, the normal picture tinted (100, 100, 100); the disabled look is the
     /// normal picture tinted (150, 150, 150). Null when a picture is missing.
-    static Ref<ImageButton> create(std::string_view normalFile, std::string_view pressedFile = {},
-                                   Callback callback = {});
+    [[nodiscard]] static Ref<ImageButton> create(std::string_view normalFile,
+                                                 std::string_view pressedFile = {}, Callback callback = {});
     /// The same from frames of `SpriteFrameCache`.
-    static Ref<ImageButton> createWithSpriteFrameNames(std::string_view normalFrame,
-                                                       std::string_view pressedFrame = {},
-                                                       Callback callback = {});
+    [[nodiscard]] static Ref<ImageButton> createWithSpriteFrameNames(std::string_view normalFrame,
+                                                                     std::string_view pressedFrame = {},
+                                                                     Callback callback = {});
     /// A button of ready looks (shared). A null `disabled` shows the normal look when disabled.
     /// Null when `normal` or `pressed` is null.
-    static Ref<ImageButton> createWithNodes(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled = nullptr,
-                                            Callback callback = {});
+    [[nodiscard]] static Ref<ImageButton> createWithNodes(Ref<Node> normal, Ref<Node> pressed,
+                                                          Ref<Node> disabled = nullptr,
+                                                          Callback callback = {});
 
     ImageButton(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled);
 

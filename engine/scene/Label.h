@@ -23,12 +23,13 @@ class Label : public Node {
 public:
     /// `fontName` is a font file name (the game's system font: "/system/fonts/DroidSans.ttf"),
     /// `fontSize` in points. A `dimensions` width or height above 0 fixes that side of the box.
-    static Ref<Label> create(std::string_view text, std::string_view fontName, float fontSize,
-                             Size dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
-                             TextVAlignment vAlign = TextVAlignment::Top);
-    static Ref<Label> createWithSystemFont(std::string_view text, std::string_view fontName, float fontSize,
+    [[nodiscard]] static Ref<Label> create(std::string_view text, std::string_view fontName, float fontSize,
                                            Size dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
-                                           TextVAlignment vAlign = TextVAlignment::Top) {
+                                           TextVAlignment vAlign = TextVAlignment::Top);
+    [[nodiscard]] static Ref<Label> createWithSystemFont(std::string_view text, std::string_view fontName,
+                                                         float fontSize, Size dimensions = {},
+                                                         TextHAlignment hAlign = TextHAlignment::Left,
+                                                         TextVAlignment vAlign = TextVAlignment::Top) {
         return create(text, fontName, fontSize, dimensions, hAlign, vAlign);
     }
 

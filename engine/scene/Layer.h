@@ -8,7 +8,7 @@ namespace engine {
 /// the game derive from it.
 class Layer : public Node {
 public:
-    static Ref<Layer> create();
+    [[nodiscard]] static Ref<Layer> create();
     Layer();
 };
 

@@ -17,8 +17,8 @@ namespace engine {
 /// onto another button presses that one); lifting the touch over a button runs its callback.
 class Menu : public Node {
 public:
-    static Ref<Menu> create();
-    static Ref<Menu> create(std::initializer_list<Ref<ImageButton>> buttons);
+    [[nodiscard]] static Ref<Menu> create();
+    [[nodiscard]] static Ref<Menu> create(std::initializer_list<Ref<ImageButton>> buttons);
 
     Menu();
 

@@ -17,9 +17,9 @@ public:
     /// `capInsets` is the centre rectangle in the picture's pixels, from its top-left corner
     /// (y down). An empty rectangle takes the middle third each way. The preferred size starts as
     /// the picture's size. Null when the picture or frame is missing.
-    static Ref<NineSlice> create(std::string_view file, Rect capInsets = {});
-    static Ref<NineSlice> createWithSpriteFrame(SpriteFrame* frame, Rect capInsets = {});
-    static Ref<NineSlice> createWithSpriteFrameName(std::string_view name, Rect capInsets = {});
+    [[nodiscard]] static Ref<NineSlice> create(std::string_view file, Rect capInsets = {});
+    [[nodiscard]] static Ref<NineSlice> createWithSpriteFrame(SpriteFrame* frame, Rect capInsets = {});
+    [[nodiscard]] static Ref<NineSlice> createWithSpriteFrameName(std::string_view name, Rect capInsets = {});
 
     NineSlice(Ref<SpriteFrame> frame, Rect capInsets);
 

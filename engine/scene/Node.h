@@ -41,7 +41,7 @@ class SpriteFrame;
 /// Everything here is main-thread only.
 class Node : public RefCounted {
 public:
-    static Ref<Node> create();
+    [[nodiscard]] static Ref<Node> create();
 
     Node();
     ~Node() override;

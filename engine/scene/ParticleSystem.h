@@ -57,8 +57,8 @@ public:
 
     /// A system from the particle file `file` (a resource name), or null after one line in
     /// the game's log when it is missing or malformed. A missing texture draws solid squares.
-    static Ref<ParticleSystem> create(std::string_view file);
-    static Ref<ParticleSystem> create(const Config& config);
+    [[nodiscard]] static Ref<ParticleSystem> create(std::string_view file);
+    [[nodiscard]] static Ref<ParticleSystem> create(const Config& config);
 
     explicit ParticleSystem(const Config& config);
 

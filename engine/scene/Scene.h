@@ -7,7 +7,7 @@ namespace engine {
 /// The root of what the director shows. Its content size is the visible size at creation.
 class Scene : public Node {
 public:
-    static Ref<Scene> create();
+    [[nodiscard]] static Ref<Scene> create();
     Scene();
 };
 

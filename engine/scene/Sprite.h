@@ -17,13 +17,13 @@ class Texture;
 class Sprite : public Node {
 public:
     /// A sprite of the picture file `file` (through `TextureCache`); null when it is missing.
-    static Ref<Sprite> create(std::string_view file);
+    [[nodiscard]] static Ref<Sprite> create(std::string_view file);
     /// A sprite of the whole `texture` (shared); null for a null texture.
-    static Ref<Sprite> createWithTexture(Texture* texture);
+    [[nodiscard]] static Ref<Sprite> createWithTexture(Texture* texture);
     /// A sprite showing `frame` (shared); null for a null frame.
-    static Ref<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] static Ref<Sprite> createWithSpriteFrame(SpriteFrame* frame);
     /// A sprite showing the frame `name` of `SpriteFrameCache`; null when there is no such frame.
-    static Ref<Sprite> createWithSpriteFrameName(std::string_view name);
+    [[nodiscard]] static Ref<Sprite> createWithSpriteFrameName(std::string_view name);
 
     Sprite();
 

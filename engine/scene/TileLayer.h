@@ -20,7 +20,7 @@ class TileLayer : public Node {
 public:
     /// A layer node for `layer` of `map`; the map data is shared with the `TileMap` and its other
     /// layers (tilesets and properties), the GIDs are this node's own copy.
-    static Ref<TileLayer> create(std::shared_ptr<const Tmx> map, const Tmx::Layer& layer);
+    [[nodiscard]] static Ref<TileLayer> create(std::shared_ptr<const Tmx> map, const Tmx::Layer& layer);
 
     TileLayer(std::shared_ptr<const Tmx> map, const Tmx::Layer& layer);
 

@@ -15,11 +15,11 @@ namespace engine {
 class TileMap : public Node {
 public:
     /// The map `file` (a resource name), or null after the error is written to the game's log.
-    static Ref<TileMap> create(std::string_view file);
+    [[nodiscard]] static Ref<TileMap> create(std::string_view file);
     /// The same, but a missing or malformed file throws `TmxError` naming the file and the fault.
-    static Ref<TileMap> createOrThrow(std::string_view file);
+    [[nodiscard]] static Ref<TileMap> createOrThrow(std::string_view file);
     /// A map node from already read data.
-    static Ref<TileMap> create(Tmx map);
+    [[nodiscard]] static Ref<TileMap> create(Tmx map);
 
     explicit TileMap(std::shared_ptr<const Tmx> map);
 
