@@ -428,7 +428,7 @@ void SelectItemLayer::focusOn(int index) {
     focusFrame->setPosition(itemButtons[i]->getPosition() - engine::Vec2{0.0f, kFocusDrop});
     focusFrame->setVisible(true);
     descriptionLabel->setString(Helper::getItemInfo(index).description);
-    // REVERT placeDescription();
+    placeDescription();
     focused_ = index;
 }
 

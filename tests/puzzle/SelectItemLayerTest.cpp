@@ -319,3 +319,25 @@ TEST_F(SelectItemLayerTest, TheFirstPlayArrowBobsOverTheFirstMode) {
 }
 
 } // namespace
+
+namespace {
+
+// Every item's description stands clear above the grid once its item is focused: a two-line text
+// rises rather than running down under the first row.
+class ItemDescriptionTest : public SelectItemLayerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ItemDescriptionTest, EveryDescriptionStandsClearAboveTheGrid) {
+    setLanguage(GetParam());
+    SelectItemLayer* screen = open(100, 100000);
+    for (int i = 0; i < 8; ++i) {
+        tapItem(*screen, i);
+        const engine::Label& text = *screen->widgets().descriptionLabel;
+        ASSERT_EQ(text.getString(), Helper::getItemInfo(i).description) << "item " << i;
+        EXPECT_GE(text.getBoundingBox().minY(), screen->gridTop) << "item " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ItemDescriptionTest, ::testing::Values("ja", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
