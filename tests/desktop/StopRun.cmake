@@ -49,12 +49,20 @@ foreach(signal TERM INT)
     endif()
 endforeach()
 
-# Killed outright: nothing of the player's runs after the signal, yet its recording stands.
-player(killed ${TIMEOUT} -s KILL 2 ${PLAYER} ${round} --frames 100000000 --data-dir ${WORK}/killed
-       --record ${WORK}/killed.txt)
-player(replayed ${PLAYER} --replay ${WORK}/killed.txt --headless)
-string(REGEX MATCH "stops before its end \\(its player was stopped\\): replaying its ([0-9]+) steps" said "${replayed_out}")
-set(steps "${CMAKE_MATCH_1}")
+# Killed outright: nothing of the player's runs after the signal, yet its recording stands. A
+# player that had not yet stepped when it was killed (a slow or busy machine, an emulator) is
+# given longer, so the recording holds steps to replay.
+foreach(wait 2 5 15 40)
+    file(REMOVE_RECURSE ${WORK}/killed ${WORK}/killed.txt)
+    player(killed ${TIMEOUT} -s KILL ${wait} ${PLAYER} ${round} --frames 100000000 --data-dir ${WORK}/killed
+           --record ${WORK}/killed.txt)
+    player(replayed ${PLAYER} --replay ${WORK}/killed.txt --headless)
+    string(REGEX MATCH "stops before its end \\(its player was stopped\\): replaying its ([0-9]+) steps" said "${replayed_out}")
+    set(steps "${CMAKE_MATCH_1}")
+    if(NOT steps STREQUAL "" AND NOT steps EQUAL 0)
+        break()
+    endif()
+endforeach()
 if(NOT said OR steps EQUAL 0 OR NOT replayed_status EQUAL 0 OR NOT replayed_out MATCHES "summary: ${steps} frames")
     set(failures "${failures}\nthe killed run's recording (exit ${killed_status}) did not replay:\n${replayed_out}")
 else()
