@@ -1,3 +1,4 @@
+// Stage maps drawn as text written as map files, and the fixture that builds, places and steps a stage.
 #include "tests/action/ActionFixture.h"
 
 #include "engine/io/Resources.h"

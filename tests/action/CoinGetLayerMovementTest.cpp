@@ -1,3 +1,4 @@
+// The runner's movement on the stage: standing, jumps, ledges, walls, one-way planks and the scroll.
 #include "tests/action/ActionFixture.h"
 
 #include "engine/scene/TileMap.h"

@@ -1,3 +1,4 @@
+// The running action round: coins and their pickup points, the last seconds, the time up and the end.
 #include "tests/action/ActionFixture.h"
 
 #include "engine/scene/ColorLayer.h"

@@ -1,3 +1,4 @@
+// The action stage's making: unfit maps refused by name, the starting height, the intro and countdown.
 #include "tests/action/ActionFixture.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// The level checker: each stage's coins reached from the start, the best run and the bot's round.
 #include "tests/action/LevelCheck.h"
 
 #include "action/CoinGetLayer.h"

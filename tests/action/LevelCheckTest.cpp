@@ -1,3 +1,4 @@
+// The level checker over the real stages: every coin reachable, the stage table and maps agreeing.
 #include "tests/action/LevelCheck.h"
 #include "tests/action/ActionFixture.h"
 

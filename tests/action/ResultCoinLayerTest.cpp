@@ -1,3 +1,4 @@
+// The action result screen: the coins banked and the best raised once, the counts, the cap, the way on.
 #include "action/ResultCoinLayer.h"
 #include "action/CoinGetLayer.h"
 #include "engine/core/Clock.h"

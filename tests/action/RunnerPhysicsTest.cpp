@@ -1,3 +1,4 @@
+// The runner's movement rules as plain functions: the scroll rule, the correction loop, the sample test.
 #include "action/RunnerPhysics.h"
 #include "tests/action/ActionFixture.h"
 #include "tests/action/StageProbe.h"

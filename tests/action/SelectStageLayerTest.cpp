@@ -1,3 +1,4 @@
+// Stage selection: locks and waits, the reward video, browsing, play, back, idle and the layout.
 #include "action/SelectStageLayer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"

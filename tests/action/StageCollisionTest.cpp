@@ -1,3 +1,4 @@
+// The stage's collision rules: the sample grid, a table of sample tests and the tile flags.
 #include "action/StageCollision.h"
 #include "action/StageTileFlags.h"
 #include "tests/action/ActionFixture.h"

@@ -1,3 +1,4 @@
+// The runner's movement rules stepped over a stage's map with no screen, and the coins touched.
 #include "tests/action/StageProbe.h"
 
 #include "action/StageMap.h"

@@ -1,3 +1,4 @@
+// The level checker's searches over button inputs: the reachable coins and the best 30-second run.
 #include "tests/action/StageSearch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The screen fixture for the stage selection and the action result, with a reward video ready.
 #include "tests/action/StagesFixture.h"
 
 #include "action/ResultCoinLayer.h"

@@ -1,3 +1,4 @@
+// The application object: the design height, the launch, the first scene, background and foreground.
 #include "app/AppDelegate.h"
 
 #include "app/bridge/RecordingHost.h"

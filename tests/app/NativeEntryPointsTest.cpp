@@ -1,3 +1,4 @@
+// The JNI entry points: their exported names and each one's work done on the game's thread.
 #include "JavaTestVm.h"
 
 #include "GameSettings.h"

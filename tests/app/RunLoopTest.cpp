@@ -1,3 +1,4 @@
+// The shared run loop: a reset context draws the same title, and phone input reaches the game.
 #include "app/RunLoop.h"
 
 #include "app/AppDelegate.h"

@@ -1,3 +1,4 @@
+// The scene catalogue: unique names, every factory building its scene, and arguments passed on.
 #include "app/SceneCatalogue.h"
 #include "tests/screens/ScreenFixture.h"
 

@@ -1,3 +1,4 @@
+// The desktop player's command line: defaults, every option, every scene, bad values, recordings.
 #include "desktop/CommandLine.h"
 #include "app/SceneCatalogue.h"
 

@@ -1,3 +1,4 @@
+// The data folder lock: one holder at a time, a second player refused.
 #include "desktop/DataFolderLock.h"
 
 #include "desktop/CommandLine.h"

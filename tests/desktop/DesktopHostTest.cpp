@@ -1,3 +1,4 @@
+// The desktop host: every method of the game's table answered, its placeholders, links and videos.
 #include "desktop/DesktopHost.h"
 
 #include "app/bridge/AdControl.h"

@@ -1,3 +1,4 @@
+// The desktop host's placeholders as drawn: banner, interstitial, language, notice, video count.
 #include "desktop/DesktopOverlay.h"
 
 #include "app/bridge/AdControl.h"

@@ -1,3 +1,4 @@
+// The desktop player's input and window: keys, mouse, wheel, pads, focus, resize and frame pacing.
 #include "desktop/DesktopPlayer.h"
 
 #include "app/bridge/AdControl.h"

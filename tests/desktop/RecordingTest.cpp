@@ -1,3 +1,4 @@
+// Recorded runs: saved and loaded, bad or cut files, and replays to the same screenshot and store.
 #include "desktop/Recording.h"
 
 #include "desktop/CommandLine.h"

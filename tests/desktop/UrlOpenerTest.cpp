@@ -1,3 +1,4 @@
+// The URL opener: one argument whatever the characters, refused links, a missing opener, mail fields.
 #include "desktop/UrlOpener.h"
 
 #include "tests/support/Emulator.h"

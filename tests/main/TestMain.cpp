@@ -1,3 +1,4 @@
+// The main of every test program: headless video and audio, this checkout's data, faults forgotten.
 #include "engine/io/DataFaults.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The board's rules: cells under points, the pause corner, swipes, the ring's steps, blasts and bolts.
 #include "puzzle/BoardRules.h"
 #include "puzzle/BoardCodes.h"
 

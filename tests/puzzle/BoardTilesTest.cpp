@@ -1,3 +1,4 @@
+// The board's tile map: read like an ordered map of cell keys, keys off the board refused.
 #include "puzzle/BoardTiles.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The special tiles and the row runner: bombs, lightning, colour bombs and the runners' rows.
 #include "tests/puzzle/RoundFixture.h"
 
 #include "engine/core/Random.h"

@@ -1,3 +1,4 @@
+// Group detection: groups erased at the group size, moving tiles left out, the pre-check's steps.
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// The puzzle round frame by frame: countdown, items charged, the clock, swaps, scores and the end.
 #include "tests/puzzle/RoundFixture.h"
 
 #include "engine/core/Director.h"

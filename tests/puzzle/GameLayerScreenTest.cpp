@@ -1,3 +1,4 @@
+// The puzzle screen's layout by board height, and the how-to-play panel and its rounds.
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include "engine/scene/ColorLayer.h"

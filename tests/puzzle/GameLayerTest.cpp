@@ -1,3 +1,4 @@
+// A fresh puzzle board: every cell and the ring, specials drawn, coin captions and the items' effects.
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include "engine/core/Random.h"

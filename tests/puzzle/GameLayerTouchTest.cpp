@@ -1,3 +1,4 @@
+// The finger on the board: swipes, specials tapped while pending or idle, and the ring dragged.
 #include "tests/puzzle/RoundFixture.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// The puzzle bots: a whole greedy round the same each time, random rounds, the round watch, names.
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include "bots/BotCatalogue.h"

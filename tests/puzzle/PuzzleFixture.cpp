@@ -1,3 +1,4 @@
+// The headless engine with the puzzle's sheets, and helpers that lay out small boards.
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include "app/GameNavigation.h"

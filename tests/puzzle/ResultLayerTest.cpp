@@ -1,3 +1,4 @@
+// The puzzle result screen: experience and level-ups, the bonus, records, the way on and sharing.
 #include "puzzle/ResultLayer.h"
 #include "tests/screens/ScreenFixture.h"
 

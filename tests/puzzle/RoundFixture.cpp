@@ -1,3 +1,4 @@
+// A board whose round has begun, with helpers for known boards and a finger on cells.
 #include "tests/puzzle/RoundFixture.h"
 
 #include "engine/scene/Sprite.h"

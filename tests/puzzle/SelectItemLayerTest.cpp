@@ -1,3 +1,4 @@
+// Item selection: choosing within the coins, locked items and modes, dialogs, idle and the banner.
 #include "puzzle/SelectItemLayer.h"
 #include "tests/screens/ScreenFixture.h"
 

@@ -1,3 +1,4 @@
+// Every screen with each file it reads missing or broken: the file named, no half-built screen.
 #include "app/AppDelegate.h"
 #include "app/GameNavigation.h"
 #include "app/SceneCatalogue.h"

@@ -1,3 +1,4 @@
+// The game's resource names: every pattern's range, every file or frame loads, every text key defined.
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Device.h"

@@ -1,3 +1,4 @@
+// The other-games cards: every label on its face, clear of the others and on screen.
 #include "app/SceneCatalogue.h"
 #include "puzzle/SelectItemLayer.h"
 #include "tests/screens/ScreenFixture.h"

@@ -1,3 +1,4 @@
+// The startup screen: consent, the first run, what's new, the review prompt and the hand-over.
 #include "screens/DefaultLayer.h"
 
 #include "engine/audio/RecordingAudio.h"

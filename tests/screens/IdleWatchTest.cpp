@@ -1,3 +1,4 @@
+// The idle watch: the panel after more than a minute idle, and which layer is the running screen.
 #include "screens/IdleWatch.h"
 #include "screens/Screen.h"
 #include "tests/screens/ScreenFixture.h"

@@ -1,3 +1,4 @@
+// The full-screen panel: each form's buttons, touches held off, resume and leaving a round.
 #include "screens/InterstitialLayer.h"
 #include "screens/Screen.h"
 #include "tests/screens/ScreenFixture.h"

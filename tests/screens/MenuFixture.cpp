@@ -1,3 +1,4 @@
+// The menu's fixture: a host that knows the installed apps, and menus opened by their factory.
 #include "tests/screens/MenuFixture.h"
 
 #include "engine/core/Director.h"

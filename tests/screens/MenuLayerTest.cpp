@@ -1,3 +1,4 @@
+// The menu screen: where each row and button leads, ads, back, the header, rewards and idle.
 #include "tests/screens/MenuFixture.h"
 
 #include "engine/core/Director.h"

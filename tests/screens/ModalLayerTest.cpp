@@ -1,3 +1,4 @@
+// The dialog: the panel, buttons and wrapped message, growing and shrinking, touches held off.
 #include "screens/ModalLayer.h"
 #include "screens/ModalOwner.h"
 #include "tests/screens/ScreenFixture.h"

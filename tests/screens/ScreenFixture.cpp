@@ -1,3 +1,4 @@
+// The headless engine with the game's data, a recording host and a text table, for screen tests.
 #include "tests/screens/ScreenFixture.h"
 
 #include "app/GameNavigation.h"

@@ -1,3 +1,4 @@
+// The settings rows: the sound and music switches, the bug report mail and the consent moment.
 #include "tests/screens/MenuFixture.h"
 
 #include "engine/core/Device.h"

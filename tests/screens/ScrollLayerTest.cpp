@@ -1,3 +1,4 @@
+// The scrolling list: taps and drags, inertia and its ends, the scroll bar, rows, cards and the wheel.
 #include "tests/screens/MenuFixture.h"
 
 #include "engine/core/Director.h"

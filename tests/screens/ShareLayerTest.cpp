@@ -1,3 +1,4 @@
+// The share screen: the share sheet, the copied address, the layout and ads, and the way back.
 #include "screens/ShareLayer.h"
 
 #include "engine/core/Device.h"

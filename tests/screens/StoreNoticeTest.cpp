@@ -1,3 +1,4 @@
+// The saved state's notice: a failing store told once and retried, an unreadable save, a healthy one.
 #include "screens/StoreNotice.h"
 #include "tests/screens/ScreenFixture.h"
 

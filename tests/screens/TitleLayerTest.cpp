@@ -1,3 +1,4 @@
+// The title screen: best scores, the new-app button and notice, the exit and resume panels, the way on.
 #include "screens/TitleLayer.h"
 
 #include "engine/core/Director.h"

@@ -1,3 +1,4 @@
+// The tracking permission screen: the startup's first request, each button, the first press only.
 #include "screens/TrackingLayer.h"
 
 #include "engine/core/Device.h"

@@ -1,3 +1,4 @@
+// The catalogue of sibling apps: its entries per platform, display names and the unclaimed count.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The consent region and the moment of consent.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Layout measures by band, the bottom blank, and the clock and thousands formatting.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

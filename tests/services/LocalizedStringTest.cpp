@@ -1,3 +1,4 @@
+// The localised texts: the line format, size limits, missing keys, the language's file, caching.
 #include "services/LocalizedString.h"
 
 #include <gtest/gtest.h>

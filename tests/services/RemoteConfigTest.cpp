@@ -1,3 +1,4 @@
+// Remote values from the host and their notices, over-long texts, and the interstitial pacing.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

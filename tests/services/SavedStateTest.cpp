@@ -1,3 +1,4 @@
+// The saved state: every default, durable setters, counters, first plays and hashed high scores.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The services tests' base fixture: a fresh store, a fixed clock and a folder of their own.
 #include "tests/services/ServicesTest.h"
 
 #include <fstream>

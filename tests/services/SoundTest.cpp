@@ -1,3 +1,4 @@
+// Music and effects: the switches, the running track, pause and resume, and each effect's file.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

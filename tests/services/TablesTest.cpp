@@ -1,3 +1,4 @@
+// The game's tables: the experience curve, modes, items and their frames, stages and their waits.
 #include "services/Helper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The headless engine fixture: frame, director, seeded random source, clock, audio and store.
 #include "tests/support/EngineFixture.h"
 
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// Adding the game data the tests read to the resource search, once.
 #include "tests/support/GameData.h"
 
 #include "engine/io/Resources.h"

@@ -1,3 +1,4 @@
+// The platform and ad calls through a recording host: methods, descriptors, answers and fallbacks.
 #include "HostOperations.h"
 
 #include "app/bridge/AdControl.h"

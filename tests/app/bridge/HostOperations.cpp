@@ -1,3 +1,4 @@
+// The table of host operations with their fixed arguments and what must reach the host.
 #include "HostOperations.h"
 
 #include "app/bridge/AdControl.h"

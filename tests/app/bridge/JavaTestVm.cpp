@@ -1,3 +1,4 @@
+// The test program's one JVM, started on first use, and the controls of the Java test host.
 #include "JavaTestVm.h"
 
 #include "GameSettings.h"

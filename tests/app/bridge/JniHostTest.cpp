@@ -1,3 +1,4 @@
+// The JNI host against a real JVM: calls, answers, texts both ways, exceptions, missing methods.
 #include "HostOperations.h"
 #include "JavaTestVm.h"
 

@@ -1,3 +1,4 @@
+// UTF-8 to UTF-16 and back: decoding, surrogate pairs, lone halves and every scalar value.
 #include "app/bridge/Utf16.h"
 
 #include <gtest/gtest.h>

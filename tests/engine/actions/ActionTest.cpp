@@ -1,3 +1,4 @@
+// The actions: exact end states, linear steps, sequences, repeats without drift and frame animations.
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"

@@ -1,3 +1,4 @@
+// The Ogg Vorbis decoder: a real effect whole, bad effects refused within memory and named once.
 #include "engine/audio/OggVorbis.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/io/DataFaults.h"

@@ -1,3 +1,4 @@
+// The SDL2_mixer engine on the dummy device: music states, no device, effects and decoding ahead.
 #include "engine/audio/SdlAudio.h"
 #include "engine/io/DataFaults.h"
 

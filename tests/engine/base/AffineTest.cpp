@@ -1,3 +1,4 @@
+// Affine transforms: rotation, composition, the inverse and a turned rectangle's bounds.
 #include "engine/base/Affine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The UTF-8 decoder, the sanitising of bad bytes and the percent-encoder.
 #include "engine/base/Utf8.h"
 #include "engine/base/PercentEncoding.h"
 

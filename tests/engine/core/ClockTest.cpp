@@ -1,3 +1,4 @@
+// The game's clock: advancing stops at the ends of its range.
 #include "engine/core/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The device's platform and language: the set one, else the locale, else the first preferred.
 #include "engine/core/Device.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The director: the scene fade, input held during it, the zero fade and reset.
 #include "engine/core/Director.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveBy.h"

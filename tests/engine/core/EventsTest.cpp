@@ -1,3 +1,4 @@
+// Input dispatch: the asking order, swallowing claims, scenes and removed nodes, queued input.
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/EngineFixture.h"

@@ -1,3 +1,4 @@
+// Frame pacing: steps at the interval whatever the display, bounded catch-up, a changed interval.
 #include "engine/core/FramePacer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Work posted to the game's thread: its order, when it runs in a frame, and what a reset drops.
 #include "engine/core/GameThread.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchListener.h"

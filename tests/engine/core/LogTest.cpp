@@ -1,3 +1,4 @@
+// The log: each line one line on stderr, a debug line after its tag.
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// One process-state reset puts every process-wide piece back.
 #include "engine/core/ProcessState.h"
 
 #include "engine/audio/AudioEngine.h"

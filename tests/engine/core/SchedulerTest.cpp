@@ -1,3 +1,4 @@
+// The scheduler: intervals on their frames for an hour, updates, and changes made inside a callback.
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/EngineFixture.h"

@@ -1,3 +1,4 @@
+// The view's show-all fit: the whole band shown with bars, and points converted y up.
 #include "engine/core/View.h"
 #include "engine/core/Director.h"
 #include "tests/support/EngineFixture.h"

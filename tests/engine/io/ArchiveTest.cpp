@@ -1,3 +1,4 @@
+// The data reader over folders and zip archives: alike reads, streams, search order, bad places.
 #include "engine/audio/SdlAudio.h"
 #include "engine/io/DataFaults.h"
 #include "engine/io/Resources.h"

@@ -1,3 +1,4 @@
+// The decimal real reader against std::from_chars, on edge cases and random doubles.
 #include "engine/io/DecimalReal.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The property list reader: every kind, big dicts, number lists, malformed text and deep nesting.
 #include "engine/io/Plist.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Whole-file reads through the data reader, a file that tells no size included.
 #include "engine/io/Resources.h"
 
 #include <gtest/gtest.h>

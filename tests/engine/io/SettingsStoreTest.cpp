@@ -1,3 +1,4 @@
+// The settings store: values across reopening, batches, and corrupt, locked, read-only or full files.
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The TMX reader: every encoding, tilesets and properties, malformed and hostile maps refused by name.
 #include "engine/io/Tmx.h"
 
 #include "tests/engine/io/TmxFixtures.h"

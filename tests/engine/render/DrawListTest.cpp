@@ -1,3 +1,4 @@
+// The draw list: covering quads hide what came before, tails, hidden quads left out, the drawn area.
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 

@@ -1,3 +1,4 @@
+// The memory of the last frame: the same picture known, and unchanged frames not drawn again.
 #include "engine/render/FrameMemory.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"

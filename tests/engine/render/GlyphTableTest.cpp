@@ -1,3 +1,4 @@
+// Glyph tables: learnt pair sums match the font, kerning, shaping left to the font, shared files.
 #include "engine/render/GlyphTable.h"
 #include "engine/io/Resources.h"
 #include "engine/render/FontCache.h"

@@ -1,3 +1,4 @@
+// Quad shapes and the renderer's copy path: copies draw what the geometry path draws, to the pixel.
 #include "engine/core/View.h"
 #include "engine/render/FrameMemory.h"
 #include "engine/render/QuadShape.h"

@@ -1,3 +1,4 @@
+// The SDL2 renderer headless: screenshots of anchors, tints, flips and bars, uploads, darkening.
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"

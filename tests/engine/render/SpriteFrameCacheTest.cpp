@@ -1,3 +1,4 @@
+// The sprite frame cache: sheets read within memory, frames and their rectangles, missing frames.
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/io/DataFaults.h"
 #include "engine/render/PicturePrefetch.h"

@@ -1,3 +1,4 @@
+// A temporary folder as the only search path for a test's pictures, with empty caches.
 #include "tests/engine/render/TestPictures.h"
 
 #include "engine/io/Resources.h"

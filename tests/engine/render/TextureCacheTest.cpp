@@ -1,3 +1,4 @@
+// The texture cache: a picture loaded once, released with its scene, missing or broken, decoded ahead.
 #include "engine/render/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/io/DataFaults.h"

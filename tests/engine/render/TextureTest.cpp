@@ -1,3 +1,4 @@
+// Picture decoding: every kind of PNG, bytes that are no PNG, and pictures too big refused early.
 #include "engine/render/Texture.h"
 #include "engine/io/DataFaults.h"
 

@@ -1,3 +1,4 @@
+// The engine's sample scene run headless: it moves, fades, follows a drag and reports it.
 #include "engine/sample/SampleScene.h"
 #include "engine/core/Director.h"
 #include "tests/support/EngineFixture.h"

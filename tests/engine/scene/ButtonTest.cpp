@@ -1,3 +1,4 @@
+// Image buttons and menus: looks, hit tests, the callback on release and swallowed touches.
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"

@@ -1,3 +1,4 @@
+// Labels: sizes from the real font, huge texts, bad bytes, wrapping, outline, box and underline.
 #include "engine/scene/Label.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"

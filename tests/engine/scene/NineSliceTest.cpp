@@ -1,3 +1,4 @@
+// The nine-slice picture: stretched with corners unscaled, small sizes, and its pixels.
 #include "engine/scene/NineSlice.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"

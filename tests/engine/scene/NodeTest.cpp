@@ -1,3 +1,4 @@
+// The node: child order, look-ups, transforms, running inside the scene, removal and drawing order.
 #include "engine/scene/Node.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"

@@ -1,3 +1,4 @@
+// The particle emitter: its file, gravity, its end, repeatable seeds and pictures outside the data.
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/core/Director.h"

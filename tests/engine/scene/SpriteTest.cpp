@@ -1,3 +1,4 @@
+// Sprites: sizes from picture or frame, drawing from the atlas, frame animation, frames kept.
 #include "engine/scene/Sprite.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"

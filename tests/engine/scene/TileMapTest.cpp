@@ -1,3 +1,4 @@
+// Tile maps: layers, tiles and properties, a malformed map, and only visible tiles drawn.
 #include "engine/scene/TileMap.h"
 
 #include "engine/core/Director.h"
