@@ -29,10 +29,18 @@ foreach(signal TERM INT)
     else()
         set(status 130)
     endif()
-    player(stopped ${TIMEOUT} --preserve-status -s ${signal} 2 ${PLAYER} ${round} --frames 100000000
-           --data-dir ${WORK}/${signal} --record ${WORK}/${signal}.txt)
-    string(REGEX MATCH "stopped by SIG${signal} after ([0-9]+) frames\n" said "${stopped_out}")
-    set(frames "${CMAKE_MATCH_1}")
+    # A player stopped before its first frame (a busy machine, an emulator) has no round to tell
+    # of: it is given longer.
+    foreach(wait 2 5 15 40)
+        file(REMOVE_RECURSE ${WORK}/${signal} ${WORK}/${signal}.txt)
+        player(stopped ${TIMEOUT} --preserve-status -s ${signal} ${wait} ${PLAYER} ${round} --frames 100000000
+               --data-dir ${WORK}/${signal} --record ${WORK}/${signal}.txt)
+        string(REGEX MATCH "stopped by SIG${signal} after ([0-9]+) frames\n" said "${stopped_out}")
+        set(frames "${CMAKE_MATCH_1}")
+        if(NOT frames STREQUAL "" AND NOT frames EQUAL 0)
+            break()
+        endif()
+    endforeach()
     round_line("${stopped_out}" line)
     file(READ ${WORK}/${signal}.txt recorded)
     if(NOT stopped_status EQUAL ${status} OR NOT said OR line STREQUAL ""
