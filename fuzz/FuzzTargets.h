@@ -6,9 +6,9 @@
 #include <vector>
 
 /// The readers of untrusted input, each as one function over raw bytes: the libFuzzer programs
-/// (built with clang, see fuzz/README.md) call them, and so does the corpus replay that runs with
-/// the normal tests (and under the sanitizers in CI). A target returns normally for any input; a
-/// crash, a sanitizer report or a hang is the finding.
+/// (built with clang by tools/fuzz.sh; see "Fuzzing" in the README) call them, and so does the
+/// corpus replay that runs with the normal tests (and under the sanitizers in CI). A target
+/// returns normally for any input; a crash, a sanitizer report or a hang is the finding.
 namespace fuzz {
 
 using Target = void (*)(const std::uint8_t* data, std::size_t size);
