@@ -81,8 +81,15 @@ bool DefaultLayer::init() {
     addChild(picture, 1);
 
     // The first frame only shows the picture: the steps start with the next one, so the screen is
-    // on view before the work of the first steps (and of the hand-over) is done.
-    scheduleOnce([this](float) { schedule(&DefaultLayer::goGame); }, 0.0f, "startSteps");
+    // on view before the work of the first steps (and of the hand-over) is done. The effects take
+    // longest to decode, so they start with the steps, beside the store's first reads and writes,
+    // rather than at the hand-over, whose frame would otherwise wait for them.
+    scheduleOnce(
+        [this](float) {
+            Helper::decodeEffectsAhead();
+            schedule(&DefaultLayer::goGame);
+        },
+        0.0f, "startSteps");
     return true;
 }
 
@@ -234,10 +241,9 @@ void DefaultLayer::handOver() {
     step = kStepDone;
     unschedule(&DefaultLayer::goGame);
 
-    // Every picture the title needs, and every effect, decodes on worker threads from here on; the
-    // sheets are still added and the effects preloaded in their order, each as soon as it is
-    // decoded. The effects take longest, so they start first.
-    Helper::decodeEffectsAhead();
+    // Every picture the title needs decodes on worker threads from here on, beside the effects
+    // started with the steps; the sheets are still added and the effects preloaded in their
+    // order, each as soon as it is decoded.
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
     navigation().prefetchTitle();
