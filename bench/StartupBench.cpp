@@ -263,11 +263,15 @@ int main(int argc, char** argv) {
         std::printf("%s: median bare SDL and a picture's frame %4.1f ms = %.2f x the bare program "
                     "(the least a first frame showing the startup picture can take here)\n",
                     what, picture * 1e3, picture / bare);
-        std::printf("%s: median title shown, fade over %8.1f ms = %.2f x the bare program (goal <= 2 x)\n",
-                    what, title * 1e3, title / bare);
+        std::printf("%s: median title shown, fade over %8.1f ms = %.2f x the bare program\n", what,
+                    title * 1e3, title / bare);
         std::printf("%s: median bare SDL and %d fade frames %5.1f ms = %.2f x the bare program "
                     "(the least a title after its fade can take here)\n",
                     what, kFadeFrames, fade * 1e3, fade / bare);
+        if (fade > 0.0) {
+            std::printf("%s: title shown, fade over = %.2f x the bare program's %d fade frames (goal <= 1.5 x)\n",
+                        what, title / fade, kFadeFrames);
+        }
     }
     return 0;
 }
