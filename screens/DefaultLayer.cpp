@@ -81,15 +81,8 @@ bool DefaultLayer::init() {
     addChild(picture, 1);
 
     // The first frame only shows the picture: the steps start with the next one, so the screen is
-    // on view before the work of the first steps (and of the hand-over) is done. The effects take
-    // longest to decode, so they start with the steps, beside the store's first reads and writes,
-    // rather than at the hand-over, whose frame would otherwise wait for them.
-    scheduleOnce(
-        [this](float) {
-            Helper::decodeEffectsAhead();
-            schedule(&DefaultLayer::goGame);
-        },
-        0.0f, "startSteps");
+    // on view before the work of the first steps (and of the hand-over) is done.
+    scheduleOnce([this](float) { schedule(&DefaultLayer::goGame); }, 0.0f, "startSteps");
     return true;
 }
 
@@ -113,6 +106,13 @@ void DefaultLayer::goGame(float) {
         return;
     }
     if (step == kStepStart) {
+        // What the hand-over needs (every effect, the sheets' atlases and the title's pictures)
+        // decodes on workers beside the steps, rather than at the hand-over, whose frame would
+        // wait for it; not before the first frame is drawn, which the workers would slow down.
+        Helper::decodeEffectsAhead();
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+        frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
+        navigation().prefetchTitle();
         const bool inRegion = Helper::isEEA();
         if (inRegion && !Helper::isConsented()) {
             step = kStepConsent;
@@ -241,12 +241,9 @@ void DefaultLayer::handOver() {
     step = kStepDone;
     unschedule(&DefaultLayer::goGame);
 
-    // Every picture the title needs decodes on worker threads from here on, beside the effects
-    // started with the steps; the sheets are still added and the effects preloaded in their
-    // order, each as soon as it is decoded.
+    // The sheets are added and the effects preloaded in their order, each as soon as its decoding
+    // (started with the steps) is done.
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
-    navigation().prefetchTitle();
     for (const char* sheet : kSheets) {
         frames.addSpriteFramesWithFile(sheet);
     }
