@@ -208,15 +208,25 @@ template <typename Done> void playerUntil(benchmark::State& state, const char* n
             return;
         }
         frames = 0;
+        // The frame whose step starts the fade (the startup screen's hand-over), timed alone.
+        double handOver = 0.0;
         do {
+            const bool fading = engine::Director::instance().isTransitioning();
+            const auto stepStart = std::chrono::steady_clock::now();
             player->step(kFrame);
             ++frames;
+            if (!fading && engine::Director::instance().isTransitioning()) {
+                handOver = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+            }
         } while (!done() && frames < kMaxFrames);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         samples()[name].push_back(seconds);
         samples()[std::string(name) + " cpu"].push_back(processCpu() - cpu);
+        if (handOver > 0.0) {
+            samples()[std::string(name) + " hand-over"].push_back(handOver);
+        }
         if (!done()) {
             state.SkipWithError("the awaited screen never came");
             return;
@@ -272,6 +282,12 @@ int main(int argc, char** argv) {
             std::printf("%s: title shown, fade over = %.2f x the bare program's %d fade frames (goal <= 1.5 x)\n",
                         what, title / fade, kFadeFrames);
         }
+    }
+    // Where the title's time goes: the one frame that hands over to it (the steps, the sheets, the
+    // effects, the title built, its music started), on the wall clock.
+    if (const std::vector<double>& handOver = samples()["title hand-over"]; !handOver.empty()) {
+        std::printf("\nwall clock: median startup's hand-over frame %5.1f ms (of the title's %.1f ms)\n",
+                    median(handOver) * 1e3, median(samples()["title"]) * 1e3);
     }
     return 0;
 }
