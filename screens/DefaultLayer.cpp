@@ -106,10 +106,11 @@ void DefaultLayer::goGame(float) {
         return;
     }
     if (step == kStepStart) {
-        // What the hand-over needs (every effect, the sheets' atlases and the title's pictures)
+        // What the hand-over needs (every effect, the title's music and pictures, the sheets' atlases)
         // decodes on workers beside the steps, rather than at the hand-over, whose frame would
         // wait for it; not before the first frame is drawn, which the workers would slow down.
         Helper::decodeEffectsAhead();
+        Helper::openMenuBGMAhead();
         engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
         frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
         navigation().prefetchTitle();

@@ -219,6 +219,9 @@ public:
     static void playPuzzleBGM();
     static void playActionBGM();
     static void playMenuBGM();
+    /// Lets the menu music be opened ahead of the `playMenuBGM` soon to come (see
+    /// `AudioEngine::openMusicAhead`); plays nothing, whatever the switch.
+    static void openMenuBGMAhead();
     static void stopBGM();
     static void pauseBGM();
     static void resumeBGM();

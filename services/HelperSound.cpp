@@ -12,6 +12,7 @@ namespace {
 constexpr int kFirstDeleteSound = 1;
 constexpr int kLastDeleteSound = 28;
 
+constexpr const char* kMenuMusic = "ogg/menu_bgm.ogg";
 constexpr const char* kJump = "ogg/jump02.ogg";
 constexpr const char* kGravity = "ogg/speedmove.ogg";
 constexpr const char* kCoin = "ogg/coinp.ogg";
@@ -61,7 +62,13 @@ void Helper::playActionBGM() {
 }
 
 void Helper::playMenuBGM() {
-    playMusic("ogg/menu_bgm.ogg");
+    playMusic(kMenuMusic);
+}
+
+void Helper::openMenuBGMAhead() {
+    // The switch is not read: it may be turned on before the track is asked for, and opening a
+    // track plays nothing.
+    audio().openMusicAhead(kMenuMusic);
 }
 
 void Helper::stopBGM() {

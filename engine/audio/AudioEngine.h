@@ -17,6 +17,9 @@ public:
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
+    /// Lets `file`, a track `playMusic` will soon be asked for, be opened now on another thread,
+    /// where an engine can, so that starting it then is cheap. Plays nothing and names no fault.
+    virtual void openMusicAhead(const std::string& file) { (void)file; }
     /// True while music plays (not paused, not stopped).
     virtual bool isMusicPlaying() const = 0;
     /// True while music is paused.

@@ -71,6 +71,9 @@ SdlAudio::SdlAudio(const std::string& driver) {
     Mix_AllocateChannels(16);
     // Every channel plays at full gain; effects are never panned or pitch-shifted.
     Mix_Volume(-1, MIX_MAX_VOLUME);
+    Uint16 format = 0;
+    Mix_QuerySpec(&mixer_.rate, &format, &mixer_.channels);
+    mixer_.format = format;
 }
 
 SdlAudio::~SdlAudio() {
@@ -78,6 +81,7 @@ SdlAudio::~SdlAudio() {
     if (open_) {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
+        dropMusicAhead();
         Mix_FreeMusic(music_);
         for (auto& [name, chunk] : effects_) {
             Mix_FreeChunk(chunk);
@@ -111,13 +115,57 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
         Mix_FreeMusic(music_);
         music_ = nullptr;
         musicFile_ = file;
-        // Streamed: the mixer reads the track from the data as it plays it.
-        music_ = loadSound(file, [](SDL_RWops* stream) { return Mix_LoadMUS_RW(stream, 1); });
+        if (file == aheadFile_ && aheadMusic_.valid()) {
+            OpenedMusic opened = aheadMusic_.get();
+            aheadFile_.clear();
+            music_ = opened.music;
+            if (music_ == nullptr) {
+                DataFaults::report(file, "audio: cannot decode " + file + ": " + opened.error);
+            }
+        } else {
+            // Streamed: the mixer reads the track from the data as it plays it.
+            music_ = loadSound(file, [](SDL_RWops* stream) { return Mix_LoadMUS_RW(stream, 1); });
+        }
     }
     if (music_ != nullptr && Mix_PlayMusic(music_, loop ? -1 : 0) == 0) {
         playing_ = true;
         looping_ = loop;
     }
+}
+
+void SdlAudio::openMusicAhead(const std::string& file) {
+    if (!open_ || (file == musicFile_ && music_ != nullptr) || (file == aheadFile_ && aheadMusic_.valid())) {
+        return;
+    }
+    dropMusicAhead();
+    // Found here, as `playMusic` would find it; a missing track is left for it to name.
+    const std::string where = Resources::locate(file);
+    if (where.empty()) {
+        return;
+    }
+    readyConverters();
+    aheadFile_ = file;
+    // Opening an Ogg Vorbis track reads its headers and sets its decoder up, the costly part of
+    // starting it. SDL_mixer's loading takes no lock and touches nothing the mixing does: it reads
+    // the music readers opened with the device and the mixer's format, both set before this
+    // thread starts. Playing and freeing stay on this thread, under the mixer's own lock.
+    aheadMusic_ = std::async(std::launch::async, [where] {
+        OpenedMusic opened;
+        SDL_RWops* stream = Resources::openLocated(where);
+        opened.music = stream != nullptr ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+        if (opened.music == nullptr) {
+            // SDL keeps its error text per thread: taken here, where it was set.
+            opened.error = Mix_GetError();
+        }
+        return opened;
+    });
+}
+
+void SdlAudio::dropMusicAhead() {
+    if (aheadMusic_.valid()) {
+        Mix_FreeMusic(aheadMusic_.get().music);
+    }
+    aheadFile_.clear();
 }
 
 void SdlAudio::stopMusic() {
@@ -197,13 +245,27 @@ void SdlAudio::decodeAhead(const std::vector<std::string>& files) {
     }
 }
 
+void SdlAudio::readyConverters() {
+    if (convertersReady_) {
+        return;
+    }
+    convertersReady_ = true;
+    // SDL chooses its sample converters and builds its resampler's table in globals the first time
+    // a conversion is built. One built here, on the main thread, before any other thread converts
+    // (a resampling one, so that the table is made too).
+    SDL_AudioCVT convert;
+    SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, mixer_.rate / 2, mixer_.format,
+                      static_cast<Uint8>(mixer_.channels), mixer_.rate);
+}
+
 bool SdlAudio::startDecoding(const std::string& file) {
     // Found here, on the main thread, so that the names a screen reads are logged in its order.
     std::string where = Resources::locate(file);
     if (where.empty() || !isOggVorbis(file)) {
         return false;
     }
-    Job job{std::move(where), {}};
+    readyConverters();
+    Job job{std::move(where), mixer_, {}};
     decoding_.emplace(file, job.done.get_future());
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(job));
@@ -214,8 +276,9 @@ bool SdlAudio::startDecoding(const std::string& file) {
     return true;
 }
 
-// A decoding thread: takes effects from the queue until it is empty. It reads and decodes only
-// (the mixer itself is not made for other threads); the main thread makes the chunks.
+// A decoding thread: takes effects from the queue until it is empty. It reads, decodes and converts
+// to the mixer's format; the main thread only wraps the finished bytes as chunks (the mixer's own
+// calls stay on the main thread).
 void SdlAudio::decodeQueued() {
     for (;;) {
         Job job;
@@ -228,72 +291,79 @@ void SdlAudio::decodeQueued() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        Decoded decoded;
-        if (const auto bytes = Resources::readLocated(job.where)) {
-            decoded = decodeOggVorbis(*bytes);
-        }
-        job.done.set_value(std::move(decoded));
+        job.done.set_value(prepareEffect(Resources::readLocated(job.where), job.target));
     }
 }
 
-Mix_Chunk* SdlAudio::collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding) {
+Mix_Chunk*
+SdlAudio::collect(std::unordered_map<std::string, std::future<PreparedEffect>>::iterator decoding) {
     const std::string file = decoding->first;
-    const Decoded decoded = decoding->second.get();
+    PreparedEffect prepared = decoding->second.get();
     decoding_.erase(decoding);
-    std::string refused;
-    Mix_Chunk* chunk = nullptr;
-    if (decoded && decoded->pcm) {
-        chunk = chunkOf(*decoded->pcm, refused);
-    } else if (decoded && !decoded->notVorbis) {
-        refused = decoded->error;
-    }
-    if (!refused.empty()) {
+    if (!prepared.refused.empty()) {
         // A Vorbis stream this decoder refused is not handed to the mixer, which would read the
         // same header and ask for the same memory: the effect stays silent.
-        DataFaults::report(file, "audio: cannot decode " + file + ": " + refused);
-    } else if (chunk == nullptr) {
-        // What is not Vorbis at all, the mixer is asked to read (and names the file if it cannot).
+        DataFaults::report(file, "audio: cannot decode " + file + ": " + prepared.refused);
+        effects_.emplace(file, nullptr);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = prepared.bytes.empty() ? nullptr
+                                              : Mix_QuickLoad_RAW(prepared.bytes.data(),
+                                                                  static_cast<Uint32>(prepared.bytes.size()));
+    if (chunk == nullptr) {
+        // What is not Vorbis at all, or what SDL cannot convert, the mixer is asked to read (and
+        // names the file if it cannot).
         return mixerEffect(file);
     }
+    // Moved, the bytes stay where the chunk points.
+    samples_.push_back(std::move(prepared.bytes));
     effects_.emplace(file, chunk);
     return chunk;
 }
 
-Mix_Chunk* SdlAudio::chunkOf(const Pcm& pcm, std::string& refused) {
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
+SdlAudio::PreparedEffect SdlAudio::prepareEffect(const std::optional<std::vector<std::uint8_t>>& file,
+                                                 const MixerFormat& target) {
+    PreparedEffect out;
+    if (!file) {
+        return out;
+    }
+    const OggDecoding decoded = decodeOggVorbis(*file);
+    if (!decoded.pcm) {
+        if (!decoded.notVorbis) {
+            out.refused = decoded.error;
+        }
+        return out;
+    }
+    const Pcm& pcm = *decoded.pcm;
     SDL_AudioCVT convert;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 ||
-        SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate, format,
-                          static_cast<Uint8>(channels), rate) < 0) {
-        return nullptr;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate, target.format,
+                          static_cast<Uint8>(target.channels), target.rate) < 0) {
+        return out;
     }
     // Lengths in 64 bits until they are known to fit SDL's ints: the converted effect within the
     // limit, and the buffer SDL converts it in (the input times its growth) within four times that.
     const std::uint64_t length = pcm.samples.size() * sizeof(std::int16_t);
     const std::uint64_t frames = pcm.samples.size() / static_cast<std::size_t>(pcm.channels);
-    const std::uint64_t played = frames * static_cast<std::uint64_t>(rate) / static_cast<std::uint64_t>(pcm.rate) *
-                                 static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    const std::uint64_t played =
+        frames * static_cast<std::uint64_t>(target.rate) / static_cast<std::uint64_t>(pcm.rate) *
+        static_cast<std::uint64_t>(target.channels) * (SDL_AUDIO_BITSIZE(target.format) / 8);
     const std::uint64_t working = length * static_cast<std::uint64_t>(std::max(convert.len_mult, 1));
     if (played > EffectLimits::kMaxBytes || working > 4 * EffectLimits::kMaxBytes) {
-        refused = "it plays as " + std::to_string(std::max(played, working) >> 20) +
-                  " MiB or more; an effect may be " + std::to_string(EffectLimits::kMaxBytes >> 20) + " MiB";
-        return nullptr;
+        out.refused = "it plays as " + std::to_string(std::max(played, working) >> 20) +
+                      " MiB or more; an effect may be " + std::to_string(EffectLimits::kMaxBytes >> 20) +
+                      " MiB";
+        return out;
     }
     convert.len = static_cast<int>(length);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(working));
     std::memcpy(bytes.data(), pcm.samples.data(), static_cast<std::size_t>(length));
     convert.buf = bytes.data();
     if (convert.needed != 0 && SDL_ConvertAudio(&convert) != 0) {
-        return nullptr;
+        return out;
     }
-    const int converted = convert.needed != 0 ? convert.len_cvt : convert.len;
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes.data(), static_cast<Uint32>(converted));
-    if (chunk != nullptr) {
-        samples_.push_back(std::move(bytes));
-    }
-    return chunk;
+    bytes.resize(static_cast<std::size_t>(convert.needed != 0 ? convert.len_cvt : convert.len));
+    out.bytes = std::move(bytes);
+    return out;
 }
 
 void SdlAudio::finishPreloads() {

@@ -59,6 +59,30 @@ public:
     /// Plays `file` once at pitch 1, pan 0 (centre) and gain 1 on a free channel.
     void playEffect(const std::string& file) override;
 
+    /// Opens `file` for the music channel on another thread, so that a `playMusic` of it soon after
+    /// only starts it. Names no fault: `playMusic` does, as if it had opened the file itself.
+    void openMusicAhead(const std::string& file) override;
+
+    /// The mixer's own format, which it keeps every effect in.
+    struct MixerFormat {
+        int rate = 0;
+        std::uint16_t format = 0; ///< an SDL_AudioFormat
+        int channels = 0;
+    };
+    /// An effect made ready for the mixer on a decoding thread.
+    struct PreparedEffect {
+        /// The effect as the mixer plays it, in its format; empty when there is none.
+        std::vector<std::uint8_t> bytes;
+        /// Why a Vorbis stream stays silent, which is named as a fault; empty otherwise. With
+        /// neither bytes nor a refusal, the file is left to the mixer's own readers.
+        std::string refused;
+    };
+    /// A file's bytes (none when it could not be read), decoded and converted to `target` within
+    /// `EffectLimits`. Any thread, once an `SdlAudio` with a device has readied SDL's converters
+    /// (which the first effect decoded or music opened ahead does).
+    static PreparedEffect prepareEffect(const std::optional<std::vector<std::uint8_t>>& file,
+                                        const MixerFormat& target);
+
     /// The decoded effect of `file` if it is in the effect cache, or null (for tests).
     const Mix_Chunk* cachedEffect(const std::string& file) const {
         auto it = effects_.find(file);
@@ -72,21 +96,26 @@ public:
     const std::string& currentMusic() const { return musicFile_; }
 
 private:
-    // A decoding thread's result: the samples, or why not (none when the file could not be read).
-    using Decoded = std::optional<OggDecoding>;
     struct Job {
         std::string where; // the effect as Resources::locate found it
-        std::promise<Decoded> done;
+        MixerFormat target;
+        std::promise<PreparedEffect> done;
+    };
+    // A track opened on another thread, or why it could not be.
+    struct OpenedMusic {
+        Mix_Music* music = nullptr;
+        std::string error;
     };
 
     Mix_Chunk* effect(const std::string& file);
     // `file` as the mixer's own readers load it, into the cache.
     Mix_Chunk* mixerEffect(const std::string& file);
-    // Waits for `decoding`'s samples and makes them an effect in the cache.
-    Mix_Chunk* collect(std::unordered_map<std::string, std::future<Decoded>>::iterator decoding);
-    // The effect of `pcm` in the mixer's own format; null when the mixer cannot convert it, or,
-    // saying why in `refused`, when it would be too big.
-    Mix_Chunk* chunkOf(const Pcm& pcm, std::string& refused);
+    // Waits for `decoding`'s effect and wraps it as a chunk in the cache.
+    Mix_Chunk* collect(std::unordered_map<std::string, std::future<PreparedEffect>>::iterator decoding);
+    // Readies SDL's converters on this thread before any other thread converts.
+    void readyConverters();
+    // Frees the track opened ahead, if any (waiting for it to be opened).
+    void dropMusicAhead();
     // Whether `file` is neither in the effect cache nor decoding, with a device to play it on.
     bool needsLoading(const std::string& file) const;
     // Queues an Ogg Vorbis `file` for the decoding threads (starting one if fewer are busy than
@@ -98,6 +127,11 @@ private:
     bool subsystem_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
+    // The track opened ahead, by file, until `playMusic` takes it.
+    std::string aheadFile_;
+    std::future<OpenedMusic> aheadMusic_;
+    MixerFormat mixer_;
+    bool convertersReady_ = false;
     bool playing_ = false;
     bool paused_ = false;
     bool looping_ = false;
@@ -106,7 +140,7 @@ private:
     // The samples of the effects decoded here, which their chunks point into.
     std::vector<std::vector<std::uint8_t>> samples_;
     // Effects being decoded, by file; the queue the decoding threads take them from.
-    std::unordered_map<std::string, std::future<Decoded>> decoding_;
+    std::unordered_map<std::string, std::future<PreparedEffect>> decoding_;
     std::mutex queueMutex_;
     std::deque<Job> queue_;
     int busyDecoders_ = 0;

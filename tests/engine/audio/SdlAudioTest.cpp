@@ -2,14 +2,19 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/io/DataFaults.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -180,6 +185,116 @@ TEST_F(SdlAudioTest, EffectsDecodedAheadHoldTheMixersOwnSamples) {
         EXPECT_EQ(ahead->volume, mixer->volume);
         Mix_FreeChunk(mixer);
     }
+}
+
+// An effect made ready on a decoding thread, in a mixer format other than its own, holds the bytes
+// SDL's converter makes of the decoder's samples on the main thread: the main thread only wraps it.
+TEST(SdlAudioPrepareTest, EffectsConvertedOnADecodingThreadHoldSdlsConversion) {
+    const SdlAudio::MixerFormat formats[] = {
+        {44100, AUDIO_S16SYS, 1}, {48000, AUDIO_S16SYS, 2}, {22050, AUDIO_F32SYS, 1}, {32000, AUDIO_U8, 2}};
+    for (const char* name : {"/coinp.ogg", "/thunder.ogg"}) {
+        std::ifstream in(std::string(GAME_SOUNDS) + name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
+        const engine::OggDecoding decoded = engine::decodeOggVorbis(bytes);
+        ASSERT_TRUE(decoded.pcm) << decoded.error;
+        for (const SdlAudio::MixerFormat& format : formats) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(format.rate) + " Hz, format " +
+                         std::to_string(format.format) + ", " + std::to_string(format.channels) +
+                         " channels");
+            // The conversion as the main thread made it, from the decoder's samples.
+            SDL_AudioCVT convert;
+            ASSERT_GE(SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, static_cast<Uint8>(decoded.pcm->channels),
+                                        decoded.pcm->rate, format.format, static_cast<Uint8>(format.channels),
+                                        format.rate),
+                      0);
+            const int length = static_cast<int>(decoded.pcm->samples.size() * sizeof(std::int16_t));
+            std::vector<std::uint8_t> expected(static_cast<std::size_t>(length) *
+                                               static_cast<std::size_t>(std::max(convert.len_mult, 1)));
+            std::memcpy(expected.data(), decoded.pcm->samples.data(), static_cast<std::size_t>(length));
+            convert.buf = expected.data();
+            convert.len = length;
+            ASSERT_EQ(convert.needed == 0 || SDL_ConvertAudio(&convert) == 0, true) << SDL_GetError();
+            expected.resize(static_cast<std::size_t>(convert.needed != 0 ? convert.len_cvt : length));
+
+            SdlAudio::PreparedEffect prepared;
+            std::thread([&] { prepared = SdlAudio::prepareEffect(bytes, format); }).join();
+            EXPECT_EQ(prepared.refused, "");
+            ASSERT_EQ(prepared.bytes.size(), expected.size());
+            EXPECT_TRUE(prepared.bytes == expected);
+            EXPECT_EQ(convert.needed == 0, format.rate == 44100 && format.channels == 1);
+        }
+    }
+    // Unreadable, or no Vorbis at all: left to the mixer's own readers, neither bytes nor a fault.
+    for (const auto& file :
+         {std::optional<std::vector<std::uint8_t>>{}, std::optional(std::vector<std::uint8_t>(64, 'x'))}) {
+        const SdlAudio::PreparedEffect prepared = SdlAudio::prepareEffect(file, formats[0]);
+        EXPECT_TRUE(prepared.bytes.empty());
+        EXPECT_EQ(prepared.refused, "");
+    }
+}
+
+// A track opened ahead plays as one opened when it is asked for, and a missing or broken one is
+// named by its play, once, in the same words, and stays silent.
+TEST_F(SdlAudioTest, MusicOpenedAheadPlaysAndFailsAsMusicOpenedOnPlay) {
+    const std::string broken = (dir_ / "broken.ogg").string();
+    std::ofstream(broken) << "OggS but not really";
+    const std::string missing = (dir_ / "missing.ogg").string();
+    for (const std::string& file : {music_, missing, broken}) {
+        std::string said[2];
+        bool played[2] = {};
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(file + (ahead ? " opened ahead" : " opened on play"));
+            engine::DataFaults::clear();
+            testing::internal::CaptureStderr();
+            {
+                SdlAudio audio("dummy");
+                ASSERT_TRUE(audio.hasDevice());
+                if (ahead) {
+                    audio.openMusicAhead(file);
+                    audio.openMusicAhead(file);
+                    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                    testing::internal::CaptureStderr();
+                }
+                audio.playMusic(file, true);
+                played[ahead] = audio.isMusicPlaying();
+                EXPECT_EQ(Mix_PlayingMusic() != 0, played[ahead]);
+                audio.stopMusic();
+                audio.playMusic(file, true);
+                EXPECT_EQ(audio.isMusicPlaying(), played[ahead]);
+                EXPECT_EQ(audio.currentMusic(), file);
+            }
+            said[ahead] = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(said[ahead].begin(), said[ahead].end(), '\n'), file == music_ ? 0 : 1)
+                << said[ahead];
+        }
+        EXPECT_EQ(said[0], said[1]);
+        EXPECT_EQ(played[0], played[1]);
+        EXPECT_EQ(played[1], file == music_);
+    }
+    engine::DataFaults::clear();
+}
+
+// A track opened ahead and never asked for, or replaced by another opened ahead, is freed (the
+// sanitizer build's leak check sees one that is not); one asked for after another track played
+// still starts.
+TEST_F(SdlAudioTest, MusicOpenedAheadForAnotherTrackIsSetAside) {
+    const std::string other = (dir_ / "other.wav").string();
+    writeWav(other, 1.0);
+    {
+        SdlAudio audio("dummy");
+        audio.openMusicAhead(other);
+        audio.openMusicAhead(music_);
+        audio.playMusic(other, true);
+        EXPECT_TRUE(audio.isMusicPlaying());
+        EXPECT_EQ(audio.currentMusic(), other);
+        audio.stopMusic();
+        audio.playMusic(music_, false);
+        EXPECT_TRUE(audio.isMusicPlaying());
+        EXPECT_EQ(audio.currentMusic(), music_);
+    }
+    SdlAudio unused("dummy");
+    unused.openMusicAhead(music_);
 }
 
 // Decoding ahead names no missing file: the preloads that follow do, in their own order.
