@@ -5,6 +5,7 @@
 #include "action/CoinGetLayer.h"
 #include "action/ResultCoinLayer.h"
 #include "action/SelectStageLayer.h"
+#include "engine/render/FontCache.h"
 #include "puzzle/GameLayer.h"
 #include "puzzle/ResultLayer.h"
 #include "puzzle/SelectItemLayer.h"
@@ -14,11 +15,32 @@
 #include "screens/TitleLayer.h"
 #include "screens/TrackingLayer.h"
 
+namespace {
+
+// The title's fonts and those of the main menu its start button opens, opened on a worker while
+// the screen before the title still shows, so that building them does not wait for the font.
+void prefetchTitleFonts() {
+    std::vector<engine::FontStyle> styles;
+    for (int size : TitleLayer::kFontSizes) {
+        styles.push_back({size});
+    }
+    for (int size : MenuLayer::kFontSizes) {
+        styles.push_back({size});
+    }
+    engine::FontCache::shared().prefetch(engine::FontCache::kSystemFontName, styles);
+}
+
+} // namespace
+
 const Navigation& gameNavigation() {
     static const Navigation table{
         .startup = [] { return DefaultLayer::scene(); },
         .title = [] { return TitleLayer::scene(); },
-        .prefetchTitle = [] { TitleLayer::prefetchPictures(); },
+        .prefetchTitle =
+            [] {
+                TitleLayer::prefetchPictures();
+                prefetchTitleFonts();
+            },
         .tracking = [] { return TrackingLayer::sceneWithInt(TrackingLayer::kFromMenu); },
         .trackingAtStartup = [] { return TrackingLayer::sceneWithInt(TrackingLayer::kFromStartup); },
         .menu =

@@ -8,6 +8,7 @@
 #include "screens/ModalOwner.h"
 #include "screens/Screen.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     [[nodiscard]] static engine::Ref<MenuLayer>
     createWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
     bool initWithInt(int mode, float scrollOffset, float returnScrollOffset, int parentMode, int carried);
+    /// The sizes of the system font the main menu's labels are drawn at (none outlined or
+    /// underlined), in the order it asks for them: the fonts opened ahead for it while the title
+    /// shows (a test holds the screen to this list).
+    static constexpr std::array<int, 6> kFontSizes{30, 36, 34, 26, 32, 24};
 
     /// The app came back from the background (or a minute passed idle): shows the resume panel.
     void enterForeground() override;

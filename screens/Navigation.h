@@ -36,8 +36,8 @@ struct Navigation {
     Destination<> startup;
     /// The title screen.
     Destination<> title;
-    /// Starts decoding the title's pictures on worker threads, for a screen about to hand over to
-    /// the title (building the title then takes them).
+    /// Starts decoding the title's pictures and opening its fonts (and the main menu's) on worker
+    /// threads, for a screen about to hand over to the title (building the title then takes them).
     std::function<void()> prefetchTitle;
     /// The tracking permission screen as the menu opens it (it goes back to the main menu).
     Destination<> tracking;

@@ -10,6 +10,7 @@
 #include "screens/ModalOwner.h"
 #include "screens/Screen.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,10 @@ public:
     /// Starts decoding the title's own pictures on worker threads, for a screen about to hand
     /// over to the title; creating the title then takes them.
     static void prefetchPictures();
+    /// The sizes of the system font the title's labels are drawn at (none outlined or underlined),
+    /// in the order the title asks for them: the fonts opened ahead for it (a test holds the screen
+    /// to this list).
+    static constexpr std::array<int, 6> kFontSizes{40, 20, 32, 52, 24, 28};
 
     /// A sprite of the tile frame "tile0<colour>.png", colour 1 to 7; null when the frame is missing.
     engine::Ref<engine::Sprite> makeTileSprite(int colour);

@@ -6,15 +6,26 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
-/// Opened fonts (SDL2_ttf), shared by every label. Main thread only.
+/// A size and style of a font, as `FontCache::font` takes them.
+struct FontStyle {
+    int pixelSize = 1;
+    int outline = 0;
+    bool underline = false;
+    friend bool operator==(const FontStyle&, const FontStyle&) = default;
+};
+
+/// Opened fonts (SDL2_ttf), shared by every label. Main thread only (the workers of `prefetch`
+/// are its own).
 ///
 /// Font names: the game asks for the phone's system font by its file name
 /// ("/system/fonts/DroidSans.ttf"); that is the font shipped in the game data, which covers both
@@ -44,12 +55,38 @@ public:
     /// The bytes `font` (one `font()` gave) was opened from; null for an unknown font.
     FontBytes bytesOf(TTF_Font* font) const;
 
-    /// Closes every font.
+    /// Starts opening `fontName` at each of `styles` on a worker thread, for a screen about to be
+    /// built that will ask for them: the file is read and each font opened there, beside the main
+    /// thread's work. `font()` then takes a font opened there, waiting only while the worker is
+    /// opening that very one; one the worker has not come to yet it opens itself. Styles already
+    /// open or started are skipped. A file the resources do not hold is left for `font()` to
+    /// report; a font that cannot be opened is reported when `font()` asks for it, as without a
+    /// prefetch. A style never asked for only costs the worker's time.
+    void prefetch(std::string_view fontName, std::span<const FontStyle> styles);
+    /// Waits until every worker `prefetch` started is done (what they opened stays to be taken).
+    void finishPrefetches();
+    /// Fonts `font()` took from a prefetch since the last `clear()`.
+    int prefetchedTaken() const { return prefetchedTaken_; }
+    /// The styles `fontName` is open at now, by size, outline, then underline.
+    std::vector<FontStyle> openStyles(std::string_view fontName) const;
+
+    /// Closes every font, after stopping any prefetch (waiting for the font it is opening).
     void clear();
     ~FontCache();
 
 private:
     FontCache() = default;
+    struct Prefetch;
+    struct Worker {
+        std::shared_ptr<Prefetch> job;
+        std::thread thread;
+    };
+    // The font of `file` at `style` a prefetch opened, waiting while it is being opened; its
+    // bytes in `bytes`. Null when the caller is to open it itself (from `bytes` when a prefetch
+    // read the file) or, with `failed` set, when the fault is reported already.
+    TTF_Font* fromPrefetch(const std::string& file, const FontStyle& style, FontBytes& bytes, bool& failed);
+    std::vector<Worker> workers_;
+    int prefetchedTaken_ = 0;
     using Key = std::tuple<std::string, int, int, bool>;
     std::map<Key, TTF_Font*> fonts_;
     // The bytes of each font file read, shared by its sizes and styles.
@@ -63,9 +100,7 @@ private:
     // The system font by size and style, found without resolving its name again: every label's
     // layout asks for its font.
     struct SystemFont {
-        int pixelSize;
-        int outline;
-        bool underline;
+        FontStyle style;
         TTF_Font* font;
     };
     std::vector<SystemFont> systemFonts_;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/FontCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
@@ -37,6 +38,13 @@ protected:
     }
     bool shown(const engine::Node& card, int tag) const { return card.getChildByTag(tag)->isVisible(); }
 };
+
+TEST_F(MenuLayerTest, TheMainMenuOpensTheFontsItNamesToBeOpenedAhead) {
+    engine::FontCache::shared().clear();
+    openMenu(0);
+    runFrames(2);
+    EXPECT_EQ(openPlainFontSizes(), eachOnce(MenuLayer::kFontSizes));
+}
 
 TEST_F(MenuLayerTest, EachRowAndButtonLeadsWhereItShould) {
     finishFirstPlays();

@@ -4,6 +4,7 @@
 #include "app/GameNavigation.h"
 #include "app/bridge/Host.h"
 #include "engine/core/Device.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
@@ -90,4 +91,16 @@ const engine::Label* ScreenFixture::findLabel(const engine::Node& root, std::str
 engine::Vec2 ScreenFixture::worldCentre(const engine::Node& node) {
     const engine::Size size = node.getContentSize();
     return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}
+
+std::vector<int> ScreenFixture::openPlainFontSizes() {
+    std::vector<int> sizes;
+    for (const engine::FontStyle& style : engine::FontCache::shared().openStyles(engine::FontCache::kSystemFontName)) {
+        EXPECT_EQ(style.outline, 0) << "size " << style.pixelSize;
+        EXPECT_FALSE(style.underline) << "size " << style.pixelSize;
+        sizes.push_back(style.pixelSize);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
 }

@@ -4,6 +4,8 @@
 #include "engine/base/Vec2.h"
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,16 @@ protected:
     static const engine::Label* findLabel(const engine::Node& root, std::string_view text);
     /// The centre of `node`'s content in scene (design) points.
     static engine::Vec2 worldCentre(const engine::Node& node);
+    /// Each size the system font is open at (sorted); any open style outlined or underlined fails
+    /// the test. A screen's list of the fonts opened ahead for it is held to what it opens.
+    static std::vector<int> openPlainFontSizes();
+    /// `sizes` sorted, each once.
+    template <std::size_t N> static std::vector<int> eachOnce(const std::array<int, N>& sizes) {
+        std::vector<int> sorted(sizes.begin(), sizes.end());
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        return sorted;
+    }
 
 private:
     RecordingHost host_;

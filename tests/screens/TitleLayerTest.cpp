@@ -2,6 +2,7 @@
 #include "screens/TitleLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/FontCache.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -58,6 +59,13 @@ protected:
         ASSERT_EQ(title.dialog(), nullptr);
     }
 };
+
+TEST_F(TitleLayerTest, OpensTheFontsItNamesToBeOpenedAhead) {
+    engine::FontCache::shared().clear();
+    show();
+    runFrames(2);
+    EXPECT_EQ(openPlainFontSizes(), eachOnce(TitleLayer::kFontSizes));
+}
 
 TEST_F(TitleLayerTest, TheBestScoresAreTheSavedOnes) {
     const int scores[3] = {1234567, 0, 987};
