@@ -39,6 +39,12 @@ int maxDecoders() {
     return static_cast<int>(std::clamp(cores / 2u, 1u, 4u));
 }
 
+// What SDL keeps for a thread (its error text) is freed only when the thread says it ends, unless
+// SDL made the thread itself; these threads are the game's own.
+void endSdlThread() {
+    SDL_TLSCleanup();
+}
+
 bool isOggVorbis(const std::string& file) {
     return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
 }
@@ -157,6 +163,7 @@ void SdlAudio::openMusicAhead(const std::string& file) {
             // SDL keeps its error text per thread: taken here, where it was set.
             opened.error = Mix_GetError();
         }
+        endSdlThread();
         return opened;
     });
 }
@@ -286,6 +293,7 @@ void SdlAudio::decodeQueued() {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (queue_.empty()) {
                 --busyDecoders_;
+                endSdlThread();
                 return;
             }
             job = std::move(queue_.front());
