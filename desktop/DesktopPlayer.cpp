@@ -969,6 +969,11 @@ void DesktopPlayer::printSummary() const {
         std::printf("summary: overdraw %.2f (the last drawn frame's quads over its pixels; %.2f asked before "
                     "hidden quads were left out); %zu frames drawn only where they changed\n",
                     overdraw.drawn, overdraw.asked, renderer->framesDrawnInPart());
+        if (!renderer->isHeadless()) {
+            std::printf("summary: %zu frames presented, %zu drawn as the window already showed them and "
+                        "not presented\n",
+                        renderer->framesPresented(), renderer->framesDrawnAsShown());
+        }
     }
     std::printf("summary: banner %s, rectangle %s, %zu reminder(s) pending\n",
                 host_->isBannerShown() ? "shown" : "hidden", host_->isRectangleShown() ? "shown" : "hidden",

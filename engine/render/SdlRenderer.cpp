@@ -340,6 +340,7 @@ void SdlRenderer::render(const DrawList& whole) {
     // The driver compiles its shaders on first use and keeps them.
     DriverAllocations paused;
     lastDrawn_ = false;
+    presented_ = {};
     if (!ensureFrameTexture()) {
         return;
     }
@@ -382,6 +383,11 @@ void SdlRenderer::render(const DrawList& whole) {
     }
     SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // SDL's software renderer in a window draws straight into the window's surface: a part drawn
+    // again there need only be sent to the display itself, and not at all when it comes out as
+    // the pixels the display already has.
+    const bool sendsPart = inPart && !headless_ && !keepFrame_ && driver_ == "software" && keepsPicture();
+    const bool comparesPart = sendsPart && part.w > 0 && part.h > 0 && readWindowPart(part, shownPart_);
     if (inPart && keepsPicture()) {
         // Only the changed part is drawn again: cleared, then the whole list clipped to it, so its
         // pixels come out as a full redraw's would and the rest of the kept frame still holds them.
@@ -435,13 +441,51 @@ void SdlRenderer::render(const DrawList& whole) {
         if (glFinish_ != nullptr) {
             glFinish_();
         }
+    } else if (sendsPart) {
+        sendPart(part, comparesPart);
     } else {
         if (keepFrame_) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         }
         SDL_RenderPresent(renderer_);
+        presented_ = {0, 0, frameW_, frameH_};
+        ++presents_;
     }
+}
+
+bool SdlRenderer::readWindowPart(const SDL_Rect& part, std::vector<std::uint8_t>& into) {
+    // In the surface's own format, so that reading is a plain copy of the rows.
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(format) != 4) {
+        return false;
+    }
+    into.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4u);
+    return SDL_RenderReadPixels(renderer_, &part, format, into.data(), part.w * 4) == 0;
+}
+
+void SdlRenderer::sendPart(const SDL_Rect& part, bool compare) {
+    presented_ = {part.x, part.y, 0, 0};
+    SDL_RenderFlush(renderer_);
+    if (part.w <= 0 || part.h <= 0) {
+        return; // nothing was drawn
+    }
+    if (compare && readWindowPart(part, drawnPart_) && drawnPart_ == shownPart_) {
+        ++unsent_;
+        return;
+    }
+    // Nothing reaches a window that is not on show (nor does SDL's own present send it there),
+    // and a part that could not be sent leaves the display behind the surface: either way the
+    // next frame is drawn and sent whole.
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 ||
+        SDL_UpdateWindowSurfaceRects(window_, &part, 1) != 0) {
+        memory_.forget();
+        return;
+    }
+    // A window surface that SDL shows through a texture of its own (its usual way where there is
+    // GL) uploads only the rows sent, though it draws the texture whole either way.
+    presented_ = part;
+    ++presents_;
 }
 
 bool SdlRenderer::keepsPicture() const {

@@ -61,7 +61,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     /// Clears the frame to black and draws `list` into the design area; a window renderer then
-    /// presents the frame, a headless one waits until the driver has drawn it.
+    /// presents the frame, a headless one waits until the driver has drawn it. SDL's software
+    /// renderer drawing a window in part sends the display only that part, and nothing when its
+    /// pixels came out as the window already shows them.
     void render(const DrawList& list) override;
 
     void setQuadPath(QuadPath path) { quadPath_ = path; }
@@ -98,6 +100,13 @@ public:
     /// Frames drawn and frames skipped as unchanged since the renderer was made.
     std::size_t framesDrawn() const { return drawn_; }
     std::size_t framesSkipped() const { return skipped_; }
+    /// Frames sent to the display (a window's presents), and frames drawn again in part whose
+    /// changed pixels came out as the ones the window already showed, so were not sent.
+    std::size_t framesPresented() const { return presents_; }
+    std::size_t framesDrawnAsShown() const { return unsent_; }
+    /// The part of the output the last `render` call sent to the display: the whole frame, a
+    /// changed part, or nothing (no width or height).
+    SDL_Rect lastPresented() const { return presented_; }
     /// The last drawn frame's overdraw: the pixels its quads fill over the frame's pixels, as its
     /// list asks (`asked`) and as drawn once what is hidden under an opaque cover is left out.
     struct Overdraw {
@@ -161,6 +170,11 @@ private:
     // a whole redraw is the better deal.
     bool changedPixels(const FrameMemory::Change& change, const Rect& vp, float scale, const SDL_Rect& clip,
                        SDL_Rect& part) const;
+    // A software window's part, read from its surface as it is now.
+    bool readWindowPart(const SDL_Rect& part, std::vector<std::uint8_t>& into);
+    // Sends only `part` of a software window's surface to the display, or nothing when nothing
+    // in it changed (`compare`: the part as it was before this frame is in shownPart_).
+    void sendPart(const SDL_Rect& part, bool compare);
     SDL_Texture* textureFor(const Texture* texture);
     bool capture();
     void drawBatch(const DrawList& list, const DrawBatch& batch, bool copies);
@@ -204,6 +218,11 @@ private:
     std::size_t drawn_ = 0;
     std::size_t skipped_ = 0;
     bool lastDrawn_ = false;
+    std::size_t presents_ = 0;
+    std::size_t unsent_ = 0;
+    SDL_Rect presented_{};
+    std::vector<std::uint8_t> shownPart_;
+    std::vector<std::uint8_t> drawnPart_;
     std::unordered_map<const Texture*, bool> texelForPixel_;
     // Scaled copies kept at their shown size: the picture, the part of it shown, the size shown
     // and the part of that the design area lets through (all of it when it is not cut).

@@ -1,10 +1,12 @@
 // Drawing again only what changed must give the very frames a whole redraw gives: the same
-// screen is played twice from the same start, once each way, and every frame compared.
+// screen is played twice from the same start, once each way, and every frame compared (in a
+// software-rendered window, what its display was sent).
 #include "app/SceneCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/support/Emulator.h"
+#include "tests/support/SoftwareWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +37,28 @@ struct Visit {
     std::function<void(int frame)> input;
 };
 
+// SDL's software renderer drawing a shown window, as the desktop player draws it.
+constexpr const char* kSoftwareWindow = "software_window";
+
 class PartialRedrawTest : public ScreenFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     // Plays `visit` from a fresh start; every frame's hash. `inPart` gets the frames drawn in part.
     // Drawn whole (`redrawChanges` false), the software renderer also scales every copy as SDL
     // does, none kept at its shown size: the frames to match are SDL's own.
-    std::vector<std::uint64_t> play(const Visit& visit, const char* driver, bool redrawChanges,
+    std::vector<std::uint64_t> play(const Visit& visit, const std::string& output, bool redrawChanges,
                                     std::size_t& inPart) {
         TearDown();
         SetUp();
         setScreen({540.0f, 960.0f}, {640.0f, 1136.0f});
-        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createHeadless({540.0f, 960.0f}, driver);
+        const bool windowed = output == kSoftwareWindow;
+        std::unique_ptr<engine::SoftwareWindow> window;
+        std::unique_ptr<SdlRenderer> headless;
+        if (windowed) {
+            window = std::make_unique<engine::SoftwareWindow>(540, 960);
+        } else {
+            headless = SdlRenderer::createHeadless({540.0f, 960.0f}, output);
+        }
+        SdlRenderer* renderer = windowed ? window->renderer() : headless.get();
         EXPECT_NE(renderer, nullptr);
         std::vector<std::uint64_t> hashes;
         if (!renderer) {
@@ -53,14 +66,16 @@ protected:
         }
         renderer->setRedrawChanges(redrawChanges);
         renderer->setKeepShownSize(redrawChanges);
-        engine::Director::instance().setRenderer(renderer.get());
+        // A window leaves a frame at rest undrawn, as the player's does.
+        renderer->setSkipUnchanged(windowed && redrawChanges);
+        engine::Director::instance().setRenderer(windowed ? static_cast<engine::Renderer*>(window.get()) : renderer);
         runScene(makeCatalogueScene(visit.scene, visit.args));
         for (int frame = 0; frame < visit.frames; ++frame) {
             if (visit.input) {
                 visit.input(frame);
             }
             runFrames(1);
-            hashes.push_back(fnv1a(renderer->framePixels()));
+            hashes.push_back(fnv1a(windowed ? window->display() : renderer->framePixels()));
         }
         inPart = renderer->framesDrawnInPart();
         engine::Director::instance().setRenderer(nullptr);
@@ -101,7 +116,7 @@ TEST_P(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, PartialRedrawTest, ::testing::Values("opengl", "software"),
+INSTANTIATE_TEST_SUITE_P(Drivers, PartialRedrawTest, ::testing::Values("opengl", "software", kSoftwareWindow),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
