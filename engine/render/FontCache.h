@@ -57,8 +57,9 @@ public:
 
     /// Starts opening `fontName` at each of `styles` on a worker thread, for a screen about to be
     /// built that will ask for them: the file is read and each font opened there, beside the main
-    /// thread's work. `font()` then takes a font opened there, waiting only while the worker is
-    /// opening that very one; one the worker has not come to yet it opens itself. Styles already
+    /// thread's work. `font()` then takes a font opened there, waiting only while the worker still
+    /// reads the file or is opening that very one; one the worker has not come to yet it opens
+    /// itself. Styles already
     /// open or started are skipped. A file the resources do not hold is left for `font()` to
     /// report; a font that cannot be opened is reported when `font()` asks for it, as without a
     /// prefetch. A style never asked for only costs the worker's time.
