@@ -4,7 +4,6 @@
 
 #include "app/bridge/AdControl.h"
 #include "app/bridge/AppPlatform.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -248,7 +247,7 @@ void DefaultLayer::handOver() {
     for (const char* sheet : kSheets) {
         frames.addSpriteFramesWithFile(sheet);
     }
-    // All the effects are ready (or named as faults) before this frame ends.
+    // All the effects are ready (or named as faults) when the fade ends, before the title takes input.
     Helper::preloadEffects();
 
     bool tracking = false;
@@ -263,5 +262,5 @@ void DefaultLayer::handOver() {
     // is missing rather than staying on the startup picture.
     engine::Director::instance().replaceScene(
         tracking ? navigation().trackingAtStartup() : navigation().title(), kSceneFadeSeconds);
-    engine::AudioEngine::shared().finishPreloads();
+    Helper::finishEffectsWithin(kSceneFadeSeconds);
 }

@@ -249,6 +249,10 @@ public:
     /// Lets the effect files start decoding before they are preloaded (see
     /// `AudioEngine::decodeAhead`).
     static void decodeEffectsAhead();
+    /// Lets the effects still decoding finish beside the frames to come: every one is ready (or
+    /// named as a fault) in the step that ends `seconds` after the start of this one, as a scene
+    /// fade of that length does, waiting there for any still decoding. During a step only.
+    static void finishEffectsWithin(float seconds);
 
     // Remote values and interstitial pacing.
 

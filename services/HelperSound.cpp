@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
 
 namespace {
 
@@ -165,6 +166,15 @@ std::vector<std::string> Helper::effectFiles() {
 
 void Helper::decodeEffectsAhead() {
     audio().decodeAhead(effectFiles());
+}
+
+void Helper::finishEffectsWithin(float seconds) {
+    // Counted as a scene fade counts, from the start of the step under way; a schedule counts from
+    // the next step, so that step's time is taken off.
+    engine::Director& director = engine::Director::instance();
+    const float interval = std::max(0.0f, seconds - director.frameDelta());
+    director.scheduler().schedule(
+        nullptr, [](float) { audio().finishPreloads(); }, interval, "finishEffects", 1);
 }
 
 void Helper::preloadEffects() {

@@ -12,6 +12,11 @@
 #include <cstring>
 #include <string>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -43,6 +48,16 @@ int maxDecoders() {
 // SDL made the thread itself; these threads are the game's own.
 void endSdlThread() {
     SDL_TLSCleanup();
+}
+
+// The decoding threads give way to every other thread of the game: the frame's own work and the
+// pictures the next screen waits for come first, and the effects, needed only once a screen takes
+// input again, fill the time those leave. (On Linux and Android a thread has a nice value of its
+// own; elsewhere they keep the usual priority.)
+void giveWay() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+#endif
 }
 
 bool isOggVorbis(const std::string& file) {
@@ -287,6 +302,7 @@ bool SdlAudio::startDecoding(const std::string& file) {
 // to the mixer's format; the main thread only wraps the finished bytes as chunks (the mixer's own
 // calls stay on the main thread).
 void SdlAudio::decodeQueued() {
+    giveWay();
     for (;;) {
         Job job;
         {

@@ -48,8 +48,8 @@ public:
     bool isMusicPaused() const override;
 
     /// Decodes `file` into the effect cache so its first play does not wait for the disk. An Ogg
-    /// Vorbis file decodes on one of a few decoding threads (a play before it is ready waits for
-    /// that one effect); a missing file is named at once.
+    /// Vorbis file decodes on one of a few decoding threads, which give way to the game's others (a
+    /// play before it is ready waits for that one effect); a missing file is named at once.
     void preloadEffect(const std::string& file) override;
     /// Starts the Ogg Vorbis files among `files` decoding as `preloadEffect` would (one that cannot
     /// be decoded is named by `finishPreloads`); missing files and others are left to it.

@@ -2,6 +2,7 @@
 #include "screens/DefaultLayer.h"
 
 #include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SdlAudio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -312,6 +314,32 @@ TEST_F(DefaultLayerTest, TheHandOverLoadsTheEffectsAndFadesToTheTitle) {
     runFrames(1);
     EXPECT_FALSE(engine::Director::instance().isTransitioning());
     EXPECT_EQ(screenName(), "TitleLayer");
+}
+
+// The effects decode beside the fade, which nothing waits for, and are all ready in its last step,
+// before the title takes input; the title's music, opened ahead, plays.
+TEST_F(DefaultLayerTest, EveryEffectIsReadyWhenTheFadeToTheTitleEnds) {
+    installed(0);
+    auto device = std::make_unique<engine::SdlAudio>("dummy");
+    engine::SdlAudio& sound = *device;
+    engine::AudioEngine::setShared(std::move(device));
+    ASSERT_TRUE(sound.hasDevice());
+    launch();
+    runFrames(1);
+    ASSERT_TRUE(engine::Director::instance().isTransitioning());
+    EXPECT_EQ(sound.currentMusic(), "ogg/menu_bgm.ogg");
+    EXPECT_TRUE(sound.isMusicPlaying());
+    runFrames(16);
+    ASSERT_TRUE(engine::Director::instance().isTransitioning());
+    for (const std::string& file : Helper::effectFiles()) {
+        EXPECT_TRUE(sound.isDecoding(file)) << file;
+    }
+    runFrames(1);
+    ASSERT_FALSE(engine::Director::instance().isTransitioning());
+    for (const std::string& file : Helper::effectFiles()) {
+        EXPECT_FALSE(sound.isDecoding(file)) << file;
+        EXPECT_NE(sound.cachedEffect(file), nullptr) << file;
+    }
 }
 
 TEST_F(DefaultLayerTest, TheTrackingScreenComesWhereThePlatformAsks) {
