@@ -455,11 +455,13 @@ void SdlRenderer::render(const DrawList& whole) {
 }
 
 bool SdlRenderer::readWindowPart(const SDL_Rect& part, std::vector<std::uint8_t>& into) {
-    // In the surface's own format, so that reading is a plain copy of the rows.
-    const Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(format) != 4) {
+    // In the surface's own format: reading is a plain copy of the rows, and no two different
+    // pixels can read the same.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
         return false;
     }
+    const Uint32 format = surface->format->format;
     into.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4u);
     return SDL_RenderReadPixels(renderer_, &part, format, into.data(), part.w * 4) == 0;
 }
