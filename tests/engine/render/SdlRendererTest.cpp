@@ -269,6 +269,43 @@ TEST_F(SdlRendererTest, WorkHandedToAHeadlessRendererRunsOnceWithTheDriverLoaded
     EXPECT_EQ(windows, 1);
 }
 
+// The driver's code for translucent draws is compiled on a worker, which holds the GL context
+// meanwhile: the renderer takes it back before anything reaches SDL (a frame, a read-back, a
+// texture let go), and the frames come out as without it.
+TEST_F(SdlRendererTest, DrawStatesWarmedAheadOnAWorkerLeaveTheFramesAsTheyWere) {
+    Ref<Node> root = Node::create();
+    root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
+    root->addChild(ColorLayer::create({255, 255, 255, 100}, 40.0f, 40.0f));
+    add(*root, "halves.png", {25.0f, 75.0f})->setOpacity(180);
+    add(*root, "white.png", {75.0f, 25.0f})->setScale(2.5f);
+    draw(*root);
+    const std::vector<std::uint8_t> before = renderer->framePixels();
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
+
+    renderer->warmAhead();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "the GL context did not go to the worker";
+    draw(*root);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_EQ(renderer->framePixels(), before);
+
+    // A texture let go while the worker holds the context waits for it before SDL frees it.
+    files.writePng("dropped.png", 6, 6, [](int, int y) { return y < 3 ? kRed : kGreen; });
+    Ref<Sprite> dropped = Sprite::create("dropped.png");
+    ASSERT_NE(dropped, nullptr);
+    dropped->setPosition({50.0f, 50.0f});
+    root->addChild(dropped);
+    draw(*root);
+    root->removeChild(dropped.get(), true);
+    dropped = nullptr;
+    renderer->warmAhead();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_GT(TextureCache::shared().removeUnused(), 0u);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    draw(*root);
+    EXPECT_EQ(renderer->framePixels(), before);
+}
+
 TEST_F(SdlRendererTest, HeadlessFramesAreFinishedOneByOneWithoutBeingReadBack) {
     // A headless run draws many frames and reads back only the last, if any. Each frame must be
     // done with when the next begins, or the driver's memory grows with every frame drawn.
