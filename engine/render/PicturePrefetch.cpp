@@ -49,12 +49,48 @@ Ref<Texture> PicturePrefetch::take(std::string_view name) {
     if (it == started_.end()) {
         return nullptr;
     }
-    Decoded decoded = it->second.get();
+    Decoded decoded;
+    try {
+        decoded = it->second.get();
+    } catch (const std::future_error&) {
+        // Its upload was dropped unrun.
+        started_.erase(it);
+        return nullptr;
+    }
     started_.erase(it);
     if (!decoded.pixels) {
         return nullptr;
     }
-    return Texture::fromDecoded(std::move(decoded.fileBytes), std::move(*decoded.pixels), name);
+    Ref<Texture> texture = Texture::fromDecoded(std::move(decoded.fileBytes), std::move(*decoded.pixels), name);
+    if (texture && decoded.handle) {
+        texture->setRendererHandle(std::move(decoded.handle));
+        // The driver has its own copy; a picture from a file can be decoded again if ever needed.
+        texture->releasePixels();
+    }
+    return texture;
+}
+
+std::vector<std::function<void()>> PicturePrefetch::uploadsAhead(Uploader upload) {
+    std::vector<std::function<void()>> tasks;
+    auto uploader = std::make_shared<Uploader>(std::move(upload));
+    for (auto& [name, decoding] : started_) {
+        // The decoding goes to the task, and `take` waits for the task instead.
+        auto source = std::make_shared<std::future<Decoded>>(std::move(decoding));
+        auto done = std::make_shared<std::promise<Decoded>>();
+        decoding = done->get_future();
+        tasks.emplace_back([source, done, uploader] {
+            try {
+                Decoded decoded = source->get();
+                if (decoded.pixels && !decoded.handle) {
+                    decoded.handle = (*uploader)(*decoded.pixels);
+                }
+                done->set_value(std::move(decoded));
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        });
+    }
+    return tasks;
 }
 
 bool PicturePrefetch::isStarted(std::string_view name) const {

@@ -4,6 +4,7 @@
 #include "engine/core/DriverAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/View.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture.h"
 
 #include <SDL_image.h>
@@ -13,6 +14,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -287,10 +290,11 @@ void SdlRenderer::targetsReset() {
 }
 
 void SdlRenderer::Context::settle() {
-    if (!ahead.valid()) {
+    if (!ahead.valid() || aheadThread.load() == std::this_thread::get_id()) {
         return;
     }
     ahead.get();
+    aheadThread = std::thread::id();
     SDL_GL_MakeCurrent(window, gl);
 }
 
@@ -306,16 +310,46 @@ void SdlRenderer::warmAhead() {
     if (SDL_GL_MakeCurrent(window_, nullptr) != 0) {
         return;
     }
-    context_->ahead = std::async(std::launch::async, [this] {
+    // Made only where the context is current: a worker that could not take it leaves every
+    // picture to be uploaded when first drawn, as without this.
+    std::vector<std::function<void()>> uploads =
+        PicturePrefetch::shared().uploadsAhead([this](const Texture::Pixels& pixels) -> std::unique_ptr<Texture::Handle> {
+            if (SDL_GL_GetCurrentContext() != context_->gl) {
+                return nullptr;
+            }
+            SDL_Texture* t = upload(pixels.rgba, pixels.width, pixels.height);
+            return t != nullptr ? std::make_unique<SdlTextureHandle>(context_, t) : nullptr;
+        });
+    auto work = std::make_shared<std::function<void()>>([this, uploads = std::move(uploads)]() mutable {
         DriverAllocations paused;
-        if (SDL_GL_MakeCurrent(window_, context_->gl) == 0) {
+        const bool current = SDL_GL_GetCurrentContext() == context_->gl ||
+                             SDL_GL_MakeCurrent(window_, context_->gl) == 0;
+        if (current) {
             warmDrawStates();
-            SDL_GL_MakeCurrent(window_, nullptr);
         }
-        // SDL keeps its current window and context, and an error message, per thread; a thread SDL
-        // did not start must free them itself.
-        SDL_TLSCleanup();
+        for (std::function<void()>& task : uploads) {
+            task();
+        }
+        // Let go here, where a picture dropped meanwhile frees its GPU copy with the context held.
+        uploads.clear();
+        if (current) {
+            SDL_RenderFlush(renderer_);
+        }
     });
+    try {
+        context_->ahead = std::async(std::launch::async, [this, work] {
+            context_->aheadThread = std::this_thread::get_id();
+            (*work)();
+            SDL_GL_MakeCurrent(window_, nullptr);
+            // SDL keeps its current window and context, and an error message, per thread; a thread
+            // SDL did not start must free them itself.
+            SDL_TLSCleanup();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work is done here and now.
+        SDL_GL_MakeCurrent(window_, context_->gl);
+        (*work)();
+    }
 }
 
 void SdlRenderer::warmDrawStates() {
@@ -388,16 +422,23 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     if (pixels.empty()) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture->width(), texture->height());
+    SDL_Texture* t = upload(pixels, texture->width(), texture->height());
     if (!t) {
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels.data(), texture->width() * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     texture->setRendererHandle(std::make_unique<SdlTextureHandle>(context_, t));
     // The driver has its own copy now; a picture from a file can be decoded again if ever needed.
     texture->releasePixels();
+    return t;
+}
+
+SDL_Texture* SdlRenderer::upload(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, rgba.data(), width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++uploads_;
     return t;
 }

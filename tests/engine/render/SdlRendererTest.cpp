@@ -2,6 +2,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
@@ -304,6 +305,24 @@ TEST_F(SdlRendererTest, DrawStatesWarmedAheadOnAWorkerLeaveTheFramesAsTheyWere) 
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
     draw(*root);
     EXPECT_EQ(renderer->framePixels(), before);
+}
+
+// The worker that warms the draws also uploads the pictures decoding ahead: each is uploaded once,
+// there, and drawn as one uploaded when first drawn.
+TEST_F(SdlRendererTest, PicturesDecodingAheadAreUploadedByTheWorker) {
+    files.writePng("early.png", 10, 10, [](int x, int) { return x < 5 ? kGreen : kRed; });
+    PicturePrefetch::shared().start({"early.png"});
+    const std::size_t uploads = renderer->textureUploads();
+    renderer->warmAhead();
+    Ref<Node> root = Node::create();
+    root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
+    Ref<Sprite> early = add(*root, "early.png", {25.0f, 75.0f});
+    ASSERT_NE(early, nullptr);
+    EXPECT_NE(early->getTexture()->rendererHandle(), nullptr) << "not uploaded ahead";
+    draw(*root);
+    EXPECT_EQ(renderer->textureUploads(), uploads + 1);
+    EXPECT_TRUE(near(at(22.0f, 75.0f), kGreen));
+    EXPECT_TRUE(near(at(28.0f, 75.0f), kRed));
 }
 
 TEST_F(SdlRendererTest, HeadlessFramesAreFinishedOneByOneWithoutBeingReadBack) {
