@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+
 namespace engine {
 
 PicturePrefetch& PicturePrefetch::shared() {
@@ -70,16 +72,21 @@ Ref<Texture> PicturePrefetch::take(std::string_view name) {
     return texture;
 }
 
-std::vector<std::function<void()>> PicturePrefetch::uploadsAhead(Uploader upload) {
+std::vector<std::function<void()>> PicturePrefetch::uploadsAhead(Uploader upload,
+                                                                 std::function<void()> whileWaiting) {
     std::vector<std::function<void()>> tasks;
     auto uploader = std::make_shared<Uploader>(std::move(upload));
+    auto idle = std::make_shared<std::function<void()>>(std::move(whileWaiting));
     for (auto& [name, decoding] : started_) {
         // The decoding goes to the task, and `take` waits for the task instead.
         auto source = std::make_shared<std::future<Decoded>>(std::move(decoding));
         auto done = std::make_shared<std::promise<Decoded>>();
         decoding = done->get_future();
-        tasks.emplace_back([source, done, uploader] {
+        tasks.emplace_back([source, done, uploader, idle] {
             try {
+                if (*idle && source->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                    (*idle)();
+                }
                 Decoded decoded = source->get();
                 if (decoded.pixels && !decoded.handle) {
                     decoded.handle = (*uploader)(*decoded.pixels);

@@ -46,7 +46,9 @@ public:
     /// its pixels to `upload`: a renderer's worker holding the GL context runs them while the main
     /// thread goes on, and `take` then gives each texture with its GPU copy made (and its pixels
     /// let go). A task dropped unrun leaves its picture to be loaded afresh by `addImage`.
-    std::vector<std::function<void()>> uploadsAhead(Uploader upload);
+    /// `whileWaiting`, when given, is called by a task about to wait for a picture still decoding,
+    /// so that the thread running the tasks can use the wait.
+    std::vector<std::function<void()>> uploadsAhead(Uploader upload, std::function<void()> whileWaiting = {});
 
 private:
     // What a worker gives back: the file's bytes (kept by the texture) and their pixels.

@@ -310,26 +310,34 @@ void SdlRenderer::warmAhead() {
     if (SDL_GL_MakeCurrent(window_, nullptr) != 0) {
         return;
     }
-    // Made only where the context is current: a worker that could not take it leaves every
-    // picture to be uploaded when first drawn, as without this.
-    std::vector<std::function<void()>> uploads =
-        PicturePrefetch::shared().uploadsAhead([this](const Texture::Pixels& pixels) -> std::unique_ptr<Texture::Handle> {
+    // The draws are warmed while a picture still decoding is waited for (the main thread may be
+    // waiting for it too), else once the uploads are done. Both happen only where the context is
+    // current: a worker that could not take it leaves every picture to be uploaded when first
+    // drawn, as without this.
+    auto warmed = std::make_shared<bool>(false);
+    const auto warm = [this, warmed] {
+        if (!*warmed && SDL_GL_GetCurrentContext() == context_->gl) {
+            *warmed = true;
+            warmDrawStates();
+        }
+    };
+    std::vector<std::function<void()>> uploads = PicturePrefetch::shared().uploadsAhead(
+        [this](const Texture::Pixels& pixels) -> std::unique_ptr<Texture::Handle> {
             if (SDL_GL_GetCurrentContext() != context_->gl) {
                 return nullptr;
             }
             SDL_Texture* t = upload(pixels.rgba, pixels.width, pixels.height);
             return t != nullptr ? std::make_unique<SdlTextureHandle>(context_, t) : nullptr;
-        });
-    auto work = std::make_shared<std::function<void()>>([this, uploads = std::move(uploads)]() mutable {
+        },
+        warm);
+    auto work = std::make_shared<std::function<void()>>([this, warm, uploads = std::move(uploads)]() mutable {
         DriverAllocations paused;
         const bool current = SDL_GL_GetCurrentContext() == context_->gl ||
                              SDL_GL_MakeCurrent(window_, context_->gl) == 0;
-        if (current) {
-            warmDrawStates();
-        }
         for (std::function<void()>& task : uploads) {
             task();
         }
+        warm();
         // Let go here, where a picture dropped meanwhile frees its GPU copy with the context held.
         uploads.clear();
         if (current) {

@@ -166,7 +166,8 @@ public:
     /// into the kept frame texture makes (a blended fill and a blended, filtered picture), which it
     /// would otherwise compile on the main thread at the first frame that has them: Mesa's software
     /// rasteriser takes about 3 ms for the two. The same worker then makes the GPU copies of the
-    /// pictures decoding ahead (PicturePrefetch::uploadsAhead), each as soon as it is decoded.
+    /// pictures decoding ahead (PicturePrefetch::uploadsAhead), each as soon as it is decoded,
+    /// compiling the draws while it first waits for one.
     /// The worker draws into a scratch texture of its own, never into the frame, and holds the GL
     /// context until the renderer is next used, which waits for it first. Headless renderers only;
     /// does nothing on SDL's software renderer or while such work is under way.
