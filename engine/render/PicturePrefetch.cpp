@@ -51,9 +51,20 @@ Ref<Texture> PicturePrefetch::take(std::string_view name) {
     if (it == started_.end()) {
         return nullptr;
     }
+    // Not yet come to by its upload task: taken as it is, without waiting for the task.
+    std::future<Decoded> own;
+    if (auto claimed = claims_.find(name); claimed != claims_.end()) {
+        const std::shared_ptr<Claim> claim = claimed->second;
+        claims_.erase(claimed);
+        std::lock_guard<std::mutex> lock(claim->lock);
+        if (!claim->byTask) {
+            claim->byTake = true;
+            own = std::move(claim->decoding);
+        }
+    }
     Decoded decoded;
     try {
-        decoded = it->second.get();
+        decoded = own.valid() ? own.get() : it->second.get();
     } catch (const std::future_error&) {
         // Its upload was dropped unrun.
         started_.erase(it);
@@ -78,16 +89,26 @@ std::vector<std::function<void()>> PicturePrefetch::uploadsAhead(Uploader upload
     auto uploader = std::make_shared<Uploader>(std::move(upload));
     auto idle = std::make_shared<std::function<void()>>(std::move(whileWaiting));
     for (auto& [name, decoding] : started_) {
-        // The decoding goes to the task, and `take` waits for the task instead.
-        auto source = std::make_shared<std::future<Decoded>>(std::move(decoding));
+        // The decoding goes to the task, and `take` waits for the task instead, unless it comes
+        // first.
+        auto claim = std::make_shared<Claim>();
+        claim->decoding = std::move(decoding);
+        claims_[name] = claim;
         auto done = std::make_shared<std::promise<Decoded>>();
         decoding = done->get_future();
-        tasks.emplace_back([source, done, uploader, idle] {
+        tasks.emplace_back([claim, done, uploader, idle] {
+            {
+                std::lock_guard<std::mutex> lock(claim->lock);
+                if (claim->byTake) {
+                    return;
+                }
+                claim->byTask = true;
+            }
             try {
-                if (*idle && source->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                if (*idle && claim->decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                     (*idle)();
                 }
-                Decoded decoded = source->get();
+                Decoded decoded = claim->decoding.get();
                 if (decoded.pixels && !decoded.handle) {
                     decoded.handle = (*uploader)(*decoded.pixels);
                 }
@@ -107,6 +128,7 @@ bool PicturePrefetch::isStarted(std::string_view name) const {
 void PicturePrefetch::clear() {
     // A future of std::async waits for its worker when it goes.
     started_.clear();
+    claims_.clear();
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,9 @@ public:
     /// Every picture started and not yet taken, as a task that waits for its decoding and hands
     /// its pixels to `upload`: a renderer's worker holding the GL context runs them while the main
     /// thread goes on, and `take` then gives each texture with its GPU copy made (and its pixels
-    /// let go). A task dropped unrun leaves its picture to be loaded afresh by `addImage`.
+    /// let go). A picture `take` asks for before its task has come to it is taken as it is, its
+    /// task then doing nothing, so the main thread never waits for other pictures' uploads. A task
+    /// dropped unrun leaves its picture to be loaded afresh by `addImage`.
     /// `whileWaiting`, when given, is called by a task about to wait for a picture still decoding,
     /// so that the thread running the tasks can use the wait.
     std::vector<std::function<void()>> uploadsAhead(Uploader upload, std::function<void()> whileWaiting = {});
@@ -58,7 +61,17 @@ private:
         // Its GPU copy, when one was made ahead (`uploadsAhead`).
         std::unique_ptr<Texture::Handle> handle;
     };
+    // A picture handed to an upload task: whichever of the task and `take` comes first has its
+    // decoding.
+    struct Claim {
+        std::mutex lock;
+        bool byTask = false;
+        bool byTake = false;
+        std::future<Decoded> decoding;
+    };
+    // For a picture handed to an upload task, the task's result.
     std::map<std::string, std::future<Decoded>, std::less<>> started_;
+    std::map<std::string, std::shared_ptr<Claim>, std::less<>> claims_;
 };
 
 } // namespace engine

@@ -308,12 +308,15 @@ TEST_F(SdlRendererTest, DrawStatesWarmedAheadOnAWorkerLeaveTheFramesAsTheyWere) 
 }
 
 // The worker that warms the draws also uploads the pictures decoding ahead: each is uploaded once,
-// there, and drawn as one uploaded when first drawn.
+// there, and drawn as one uploaded when first drawn. (Asked for before the worker has come to it,
+// a picture would be taken as it is: here the worker is waited for first.)
 TEST_F(SdlRendererTest, PicturesDecodingAheadAreUploadedByTheWorker) {
     files.writePng("early.png", 10, 10, [](int x, int) { return x < 5 ? kGreen : kRed; });
     PicturePrefetch::shared().start({"early.png"});
     const std::size_t uploads = renderer->textureUploads();
     renderer->warmAhead();
+    // Reading the frame back waits for the worker.
+    renderer->readPixel(0, 0);
     Ref<Node> root = Node::create();
     root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
     Ref<Sprite> early = add(*root, "early.png", {25.0f, 75.0f});

@@ -113,8 +113,9 @@ TEST(TextureCacheTest, PicturesDecodedAheadLoadAsThoughAskedFor) {
 }
 
 // Pictures decoding ahead can have their GPU copies made by whoever runs the upload tasks (a
-// renderer's worker); the texture comes with its copy, and a task never run leaves the picture to
-// be loaded afresh.
+// renderer's worker); the texture comes with its copy. A picture asked for before its task came
+// to it is taken as it is (its task then does nothing), and a task never run leaves the picture
+// to be loaded afresh.
 TEST(TextureCacheTest, PicturesDecodedAheadComeWithTheCopiesTheirUploadsMade) {
     struct Copy : Texture::Handle {
         explicit Copy(int w) : width(w) {}
@@ -124,23 +125,28 @@ TEST(TextureCacheTest, PicturesDecodedAheadComeWithTheCopiesTheirUploadsMade) {
     const auto paint = [](int x, int y) { return Color4{static_cast<std::uint8_t>(40 * x), 9, static_cast<std::uint8_t>(50 * y), 255}; };
     files.writePng("ahead.png", 5, 3, paint);
     files.writePng("later.png", 4, 4, paint);
+    files.writePng("first.png", 2, 2, paint);
     files.writeText("broken.png", "not a picture");
     DataFaults::clear();
 
-    PicturePrefetch::shared().start({"ahead.png", "broken.png"});
+    PicturePrefetch::shared().start({"ahead.png", "broken.png", "first.png"});
     int uploads = 0;
     std::vector<std::function<void()>> tasks = PicturePrefetch::shared().uploadsAhead([&](const Texture::Pixels& p) {
         ++uploads;
         return std::make_unique<Copy>(p.width);
     });
-    ASSERT_EQ(tasks.size(), 2u);
+    ASSERT_EQ(tasks.size(), 3u);
+    Texture* first = TextureCache::shared().addImage("first.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rendererHandle(), nullptr);
+    EXPECT_EQ(first->pixelAt(1, 1), paint(1, 1));
     std::thread worker([&] {
         for (std::function<void()>& task : tasks) {
             task();
         }
     });
-    Texture* ahead = TextureCache::shared().addImage("ahead.png");
     worker.join();
+    Texture* ahead = TextureCache::shared().addImage("ahead.png");
     ASSERT_NE(ahead, nullptr);
     const auto* copy = dynamic_cast<const Copy*>(ahead->rendererHandle());
     ASSERT_NE(copy, nullptr);
