@@ -87,12 +87,6 @@ void DesktopOverlay::render(const engine::DrawList& list) {
     }
 }
 
-void DesktopOverlay::warmAhead() {
-    if (inner_ != nullptr) {
-        inner_->warmAhead();
-    }
-}
-
 void DesktopOverlay::drawInto(engine::DrawList& list) {
     layout();
     root_->visit(list, engine::Affine::identity(), 1.0f);

@@ -22,7 +22,6 @@ public:
     DesktopOverlay(const DesktopHost& host, engine::Renderer* inner);
 
     void render(const engine::DrawList& list) override;
-    void warmAhead() override;
 
     /// Brings the overlay's nodes up to date with the host and adds them to `list`.
     void drawInto(engine::DrawList& list);

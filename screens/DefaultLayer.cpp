@@ -8,7 +8,6 @@
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -114,10 +113,6 @@ void DefaultLayer::goGame(float) {
         engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
         frames.prefetchAtlases({kSheets[0], kSheets[1], kSheets[2], kSheets[3]});
         navigation().prefetchTitle();
-        // The hand-over's frame is the first with translucent quads (the host's banner, the title).
-        if (engine::Renderer* renderer = engine::Director::instance().renderer()) {
-            renderer->warmAhead();
-        }
         const bool inRegion = Helper::isEEA();
         if (inRegion && !Helper::isConsented()) {
             step = kStepConsent;

@@ -128,9 +128,6 @@ public:
     /// Draws `list` into the design area of the current frame (letterboxed by the director's
     /// show-all transform) and presents it.
     virtual void render(const DrawList& list) = 0;
-    /// Work the renderer can do ahead of the frames to come, beside what the game does meanwhile
-    /// (the GL renderer's code for translucent draws); none by default.
-    virtual void warmAhead() {}
 };
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/core/DriverAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/View.h"
-#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture.h"
 
 #include <SDL_image.h>
@@ -14,8 +13,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace engine {
 
@@ -34,7 +31,6 @@ public:
         owner_->textures.insert(texture_);
     }
     ~SdlTextureHandle() override {
-        owner_->settle();
         if (owner_->renderer && owner_->textures.erase(texture_) != 0) {
             DriverAllocations paused;
             SDL_DestroyTexture(texture_);
@@ -177,7 +173,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
     : window_(window), renderer_(renderer), context_(std::make_shared<Context>()), headless_(headless),
       ownsWindow_(ownsWindow), keepFrame_(headless), skipUnchanged_(false) {
     context_->renderer = renderer;
-    context_->window = window;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         driver_ = info.name;
@@ -185,10 +180,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
     // SDL's software renderer scales a copy on every draw, its slowest path, and clips a scaled
     // copy by sampling it elsewhere: pictures kept at their shown size pay for both.
     keepShownSize_ = driver_ == "software";
-    if (driver_ != "software") {
-        // The renderer's own, current on this thread since SDL made it.
-        context_->gl = SDL_GL_GetCurrentContext();
-    }
     if (headless_ && driver_ != "software") {
         glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
@@ -196,7 +187,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headle
 
 SdlRenderer::~SdlRenderer() {
     DriverAllocations paused;
-    context_->settle();
     forgetShown();
     // Texture handles that outlive us must not touch the destroyed renderer.
     context_->renderer = nullptr;
@@ -215,7 +205,6 @@ SdlRenderer::QuadPath SdlRenderer::quadPath() const {
 }
 
 void SdlRenderer::setKeepFrame(bool keep) {
-    context_->settle();
     if (headless_ || keep == keepFrame_) {
         return;
     }
@@ -261,7 +250,6 @@ bool SdlRenderer::ensureFrameTexture() {
 }
 
 void SdlRenderer::setKeepShownSize(bool keep) {
-    context_->settle();
     keepShownSize_ = keep && driver_ == "software";
     if (!keepShownSize_) {
         forgetShown();
@@ -273,7 +261,6 @@ bool SdlRenderer::resizeHeadlessFrame(int width, int height) {
     if (!headless_) {
         return false;
     }
-    context_->settle();
     // The hidden window's size is the renderer's output size, which SDL reports as the render
     // target's while one is set; the kept frame is made again at the new size.
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
@@ -282,125 +269,14 @@ bool SdlRenderer::resizeHeadlessFrame(int width, int height) {
 }
 
 void SdlRenderer::targetsReset() {
-    context_->settle();
     // The copies kept at their shown size are render targets too.
     forgetShown();
     memory_.forget();
     captureValid_ = false;
 }
 
-void SdlRenderer::Context::settle() {
-    if (!ahead.valid() || aheadThread.load() == std::this_thread::get_id()) {
-        return;
-    }
-    ahead.get();
-    aheadThread = std::thread::id();
-    SDL_GL_MakeCurrent(window, gl);
-}
-
-void SdlRenderer::warmAhead() {
-    // Headless only: a window's loop asks SDL for the output's size between frames, which reads
-    // the renderer's state the worker changes; and a window drawing straight into itself draws
-    // into a format the scratch target does not have.
-    if (context_->gl == nullptr || !headless_ || context_->ahead.valid()) {
-        return;
-    }
-    // What SDL has queued goes to the driver before the context leaves this thread.
-    SDL_RenderFlush(renderer_);
-    if (SDL_GL_MakeCurrent(window_, nullptr) != 0) {
-        return;
-    }
-    // The draws are warmed while a picture still decoding is waited for (the main thread may be
-    // waiting for it too), else once the uploads are done. Both happen only where the context is
-    // current: a worker that could not take it leaves every picture to be uploaded when first
-    // drawn, as without this.
-    auto warmed = std::make_shared<bool>(false);
-    const auto warm = [this, warmed] {
-        if (!*warmed && SDL_GL_GetCurrentContext() == context_->gl) {
-            *warmed = true;
-            warmDrawStates();
-        }
-    };
-    std::vector<std::function<void()>> uploads = PicturePrefetch::shared().uploadsAhead(
-        [this](const Texture::Pixels& pixels) -> std::unique_ptr<Texture::Handle> {
-            if (SDL_GL_GetCurrentContext() != context_->gl) {
-                return nullptr;
-            }
-            SDL_Texture* t = upload(pixels.rgba, pixels.width, pixels.height);
-            return t != nullptr ? std::make_unique<SdlTextureHandle>(context_, t) : nullptr;
-        },
-        warm);
-    auto work = std::make_shared<std::function<void()>>([this, warm, uploads = std::move(uploads)]() mutable {
-        DriverAllocations paused;
-        const bool current = SDL_GL_GetCurrentContext() == context_->gl ||
-                             SDL_GL_MakeCurrent(window_, context_->gl) == 0;
-        for (std::function<void()>& task : uploads) {
-            task();
-        }
-        warm();
-        // Let go here, where a picture dropped meanwhile frees its GPU copy with the context held.
-        uploads.clear();
-        if (current) {
-            SDL_RenderFlush(renderer_);
-        }
-    });
-    try {
-        context_->ahead = std::async(std::launch::async, [this, work] {
-            context_->aheadThread = std::this_thread::get_id();
-            (*work)();
-            SDL_GL_MakeCurrent(window_, nullptr);
-            // SDL keeps its current window and context, and an error message, per thread; a thread
-            // SDL did not start must free them itself.
-            SDL_TLSCleanup();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the work is done here and now.
-        SDL_GL_MakeCurrent(window_, context_->gl);
-        (*work)();
-    }
-}
-
-void SdlRenderer::warmDrawStates() {
-    // The driver's code depends on the target's format, the blending and the sampling, and on
-    // whether the picture's sides are powers of two: a scratch target of the frame's format and a
-    // picture of 3 x 3, as most pictures are of sides that are not.
-    constexpr int kSide = 3;
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kSide, kSide);
-    SDL_Texture* picture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
-    if (target != nullptr && picture != nullptr && SDL_SetRenderTarget(renderer_, target) == 0) {
-        const std::vector<std::uint32_t> pixels(kSide * kSide, 0x80ffffffu);
-        SDL_UpdateTexture(picture, nullptr, pixels.data(), kSide * 4);
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        const float xy[6] = {0.0f, 0.0f, 3.0f, 0.0f, 0.0f, 3.0f};
-        const float uv[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
-        const SDL_Color colours[3] = {{255, 255, 255, 200}, {128, 128, 128, 200}, {10, 20, 30, 40}};
-        // The same calls as the frames' quads, so that the same vertex layouts go to the driver.
-        SDL_RenderGeometryRaw(renderer_, nullptr, xy, 2 * sizeof(float), colours, sizeof(SDL_Color), nullptr, 0,
-                              3, nullptr, 0, 0);
-        SDL_RenderGeometryRaw(renderer_, picture, xy, 2 * sizeof(float), colours, sizeof(SDL_Color), uv,
-                              2 * sizeof(float), 3, nullptr, 0, 0);
-        SDL_RenderFlush(renderer_);
-        if (glFinish_ != nullptr) {
-            glFinish_();
-        }
-        // Every frame sets its own target, blending and colours before drawing.
-        SDL_SetRenderTarget(renderer_, nullptr);
-    }
-    if (picture != nullptr) {
-        SDL_DestroyTexture(picture);
-    }
-    if (target != nullptr) {
-        SDL_DestroyTexture(target);
-    }
-}
-
 void SdlRenderer::deviceReset() {
     DriverAllocations paused;
-    context_->settle();
     // The old textures go before any new one is made, so that a stale name freed in the new
     // context cannot take a fresh texture with it. Their handles, still held by the textures, are
     // left pointing at a context of their own that no longer frees anything: each texture is
@@ -430,29 +306,21 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     if (pixels.empty()) {
         return nullptr;
     }
-    SDL_Texture* t = upload(pixels, texture->width(), texture->height());
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->width(), texture->height());
     if (!t) {
         return nullptr;
     }
+    SDL_UpdateTexture(t, nullptr, pixels.data(), texture->width() * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     texture->setRendererHandle(std::make_unique<SdlTextureHandle>(context_, t));
     // The driver has its own copy now; a picture from a file can be decoded again if ever needed.
     texture->releasePixels();
-    return t;
-}
-
-SDL_Texture* SdlRenderer::upload(const std::vector<std::uint8_t>& rgba, int width, int height) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) {
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, rgba.data(), width * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++uploads_;
     return t;
 }
 
 void SdlRenderer::render(const DrawList& whole) {
-    context_->settle();
     // A full-screen opaque panel hides all that was drawn before it: that part is neither drawn
     // nor compared, so whatever still moves under a pause panel costs nothing.
     const Size area = View::shared().designSize();
@@ -946,7 +814,6 @@ void SdlRenderer::forgetShown() {
 
 bool SdlRenderer::capture() {
     DriverAllocations paused;
-    context_->settle();
     if (captureValid_) {
         return true;
     }

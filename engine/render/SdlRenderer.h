@@ -8,11 +8,8 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <future>
-#include <thread>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -150,28 +147,7 @@ public:
         SDL_Renderer* renderer = nullptr;
         /// Every texture handle's SDL texture still alive, so a lost device can free them all.
         std::unordered_set<SDL_Texture*> textures;
-        /// The window and GL context the renderer draws with (no context: SDL's software renderer).
-        SDL_Window* window = nullptr;
-        SDL_GLContext gl = nullptr;
-        /// GL work running ahead on a worker, which holds the GL context meanwhile (`warmAhead`).
-        std::future<void> ahead;
-        /// That worker, which never waits for itself (a picture it uploaded may be let go there).
-        std::atomic<std::thread::id> aheadThread{};
-        /// Waits for the work ahead, if any, and takes the GL context back for the calling thread.
-        /// Everything that reaches SDL's renderer calls it first.
-        void settle();
     };
-
-    /// Has the GL driver compile, on a worker thread, its code for the translucent draws a frame
-    /// into the kept frame texture makes (a blended fill and a blended, filtered picture), which it
-    /// would otherwise compile on the main thread at the first frame that has them: Mesa's software
-    /// rasteriser takes about 3 ms for the two. The same worker then makes the GPU copies of the
-    /// pictures decoding ahead (PicturePrefetch::uploadsAhead), each as soon as it is decoded,
-    /// compiling the draws while it first waits for one.
-    /// The worker draws into a scratch texture of its own, never into the frame, and holds the GL
-    /// context until the renderer is next used, which waits for it first. Headless renderers only;
-    /// does nothing on SDL's software renderer or while such work is under way.
-    void warmAhead() override;
 
     /// The render targets lost their contents (SDL_RENDER_TARGETS_RESET): the next frame is drawn
     /// whole, whatever it holds.
@@ -185,8 +161,6 @@ public:
 private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headless, bool ownsWindow);
     bool ensureFrameTexture();
-    // The draws `warmAhead` has the driver compile, on the thread that holds the GL context.
-    void warmDrawStates();
     bool keepsPicture() const;
     // For a GPU window drawing changes only: keeps the frame in a texture while changes are
     // small (`small`: this frame's is), draws straight into the window after a run of whole
@@ -202,8 +176,6 @@ private:
     // in it changed (`compare`: the part as it was before this frame is in shownPart_).
     void sendPart(const SDL_Rect& part, bool compare);
     SDL_Texture* textureFor(const Texture* texture);
-    // A texture of `width` x `height` RGBA pixels, filtered, as every picture is uploaded.
-    SDL_Texture* upload(const std::vector<std::uint8_t>& rgba, int width, int height);
     bool capture();
     void drawBatch(const DrawList& list, const DrawBatch& batch, bool copies);
     // Which textures this frame shows only texel for pixel: those are sampled nearest, the same

@@ -2,7 +2,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/core/View.h"
 #include "engine/io/Resources.h"
-#include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
@@ -268,64 +267,6 @@ TEST_F(SdlRendererTest, WorkHandedToAHeadlessRendererRunsOnceWithTheDriverLoaded
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(windows, 1);
-}
-
-// The driver's code for translucent draws is compiled on a worker, which holds the GL context
-// meanwhile: the renderer takes it back before anything reaches SDL (a frame, a read-back, a
-// texture let go), and the frames come out as without it.
-TEST_F(SdlRendererTest, DrawStatesWarmedAheadOnAWorkerLeaveTheFramesAsTheyWere) {
-    Ref<Node> root = Node::create();
-    root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
-    root->addChild(ColorLayer::create({255, 255, 255, 100}, 40.0f, 40.0f));
-    add(*root, "halves.png", {25.0f, 75.0f})->setOpacity(180);
-    add(*root, "white.png", {75.0f, 25.0f})->setScale(2.5f);
-    draw(*root);
-    const std::vector<std::uint8_t> before = renderer->framePixels();
-    ASSERT_FALSE(before.empty());
-    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
-
-    renderer->warmAhead();
-    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "the GL context did not go to the worker";
-    draw(*root);
-    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
-    EXPECT_EQ(renderer->framePixels(), before);
-
-    // A texture let go while the worker holds the context waits for it before SDL frees it.
-    files.writePng("dropped.png", 6, 6, [](int, int y) { return y < 3 ? kRed : kGreen; });
-    Ref<Sprite> dropped = Sprite::create("dropped.png");
-    ASSERT_NE(dropped, nullptr);
-    dropped->setPosition({50.0f, 50.0f});
-    root->addChild(dropped);
-    draw(*root);
-    root->removeChild(dropped.get(), true);
-    dropped = nullptr;
-    renderer->warmAhead();
-    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-    EXPECT_GT(TextureCache::shared().removeUnused(), 0u);
-    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
-    draw(*root);
-    EXPECT_EQ(renderer->framePixels(), before);
-}
-
-// The worker that warms the draws also uploads the pictures decoding ahead: each is uploaded once,
-// there, and drawn as one uploaded when first drawn. (Asked for before the worker has come to it,
-// a picture would be taken as it is: here the worker is waited for first.)
-TEST_F(SdlRendererTest, PicturesDecodingAheadAreUploadedByTheWorker) {
-    files.writePng("early.png", 10, 10, [](int x, int) { return x < 5 ? kGreen : kRed; });
-    PicturePrefetch::shared().start({"early.png"});
-    const std::size_t uploads = renderer->textureUploads();
-    renderer->warmAhead();
-    // Reading the frame back waits for the worker.
-    renderer->readPixel(0, 0);
-    Ref<Node> root = Node::create();
-    root->addChild(ColorLayer::create(kBackground, 100.0f, 100.0f));
-    Ref<Sprite> early = add(*root, "early.png", {25.0f, 75.0f});
-    ASSERT_NE(early, nullptr);
-    EXPECT_NE(early->getTexture()->rendererHandle(), nullptr) << "not uploaded ahead";
-    draw(*root);
-    EXPECT_EQ(renderer->textureUploads(), uploads + 1);
-    EXPECT_TRUE(near(at(22.0f, 75.0f), kGreen));
-    EXPECT_TRUE(near(at(28.0f, 75.0f), kRed));
 }
 
 TEST_F(SdlRendererTest, HeadlessFramesAreFinishedOneByOneWithoutBeingReadBack) {

@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <thread>
-#include <vector>
-
 namespace engine {
 namespace {
 
@@ -109,66 +104,6 @@ TEST(TextureCacheTest, PicturesDecodedAheadLoadAsThoughAskedFor) {
     PicturePrefetch::shared().start({"dropped.png"});
     TextureCache::shared().removeAll();
     EXPECT_FALSE(PicturePrefetch::shared().isStarted("dropped.png"));
-    DataFaults::clear();
-}
-
-// Pictures decoding ahead can have their GPU copies made by whoever runs the upload tasks (a
-// renderer's worker); the texture comes with its copy. A picture asked for before its task came
-// to it is taken as it is (its task then does nothing), and a task never run leaves the picture
-// to be loaded afresh.
-TEST(TextureCacheTest, PicturesDecodedAheadComeWithTheCopiesTheirUploadsMade) {
-    struct Copy : Texture::Handle {
-        explicit Copy(int w) : width(w) {}
-        int width;
-    };
-    test::TempResources files;
-    const auto paint = [](int x, int y) { return Color4{static_cast<std::uint8_t>(40 * x), 9, static_cast<std::uint8_t>(50 * y), 255}; };
-    files.writePng("ahead.png", 5, 3, paint);
-    files.writePng("later.png", 4, 4, paint);
-    files.writePng("first.png", 2, 2, paint);
-    files.writeText("broken.png", "not a picture");
-    DataFaults::clear();
-
-    PicturePrefetch::shared().start({"ahead.png", "broken.png", "first.png"});
-    int uploads = 0;
-    std::vector<std::function<void()>> tasks = PicturePrefetch::shared().uploadsAhead([&](const Texture::Pixels& p) {
-        ++uploads;
-        return std::make_unique<Copy>(p.width);
-    });
-    ASSERT_EQ(tasks.size(), 3u);
-    Texture* first = TextureCache::shared().addImage("first.png");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->rendererHandle(), nullptr);
-    EXPECT_EQ(first->pixelAt(1, 1), paint(1, 1));
-    std::thread worker([&] {
-        for (std::function<void()>& task : tasks) {
-            task();
-        }
-    });
-    worker.join();
-    Texture* ahead = TextureCache::shared().addImage("ahead.png");
-    ASSERT_NE(ahead, nullptr);
-    const auto* copy = dynamic_cast<const Copy*>(ahead->rendererHandle());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->width, 5);
-    // Its pixels went with the upload, and come back from its file when asked for.
-    EXPECT_FALSE(ahead->releasePixels());
-    EXPECT_EQ(ahead->pixelAt(4, 2), paint(4, 2));
-    EXPECT_EQ(TextureCache::shared().addImage("broken.png"), nullptr);
-    EXPECT_TRUE(DataFaults::names("broken.png"));
-    EXPECT_EQ(uploads, 1);
-
-    PicturePrefetch::shared().start({"later.png"});
-    PicturePrefetch::shared().uploadsAhead([&](const Texture::Pixels&) {
-        ++uploads;
-        return std::make_unique<Copy>(0);
-    });
-    Texture* later = TextureCache::shared().addImage("later.png");
-    ASSERT_NE(later, nullptr);
-    EXPECT_EQ(later->rendererHandle(), nullptr);
-    EXPECT_EQ(later->pixelAt(3, 3), paint(3, 3));
-    EXPECT_EQ(uploads, 1);
-    TextureCache::shared().removeAll();
     DataFaults::clear();
 }
 
