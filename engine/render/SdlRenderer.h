@@ -75,8 +75,9 @@ public:
     void setLeaveOutHidden(bool leaveOut) { leaveOutHidden_ = leaveOut; }
     /// Draw again only the part of the frame whose quads changed since the last drawn frame,
     /// where the output keeps its picture between frames (a kept frame texture on a GPU driver;
-    /// not SDL's software renderer, whose clipped copies sample differently): the same picture
-    /// as a whole redraw, for the pixels that changed. A GPU window keeps its frame in a texture
+    /// SDL's software renderer only while its pictures are kept at their shown size, since its
+    /// scaled copies clip by sampling elsewhere): the same picture as a whole redraw, for the
+    /// pixels that changed. A GPU window keeps its frame in a texture
     /// for it while frames change in small parts, and draws straight into the window again
     /// after a run of frames that change all over.
     void setRedrawChanges(bool redraw) { redrawChanges_ = redraw; }
