@@ -1,6 +1,8 @@
 // A window drawn by SDL's software renderer, and a model of its display that only what is sent reaches.
 #include "tests/support/SoftwareWindow.h"
 
+#include "tests/support/Emulator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -29,9 +31,20 @@ SoftwareWindow::SoftwareWindow(int width, int height)
     // for a vsync it would only pretend to have.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // SDL shows a software window's surface through a GL texture where it can, as on a desktop.
+    // Under the emulator that GL is softpipe, emulated, and drawing the whole texture at every
+    // present takes minutes a test: there the window keeps the surface SDL's video driver gives.
+    // What the renderer sends, skips and reads back is the same either way.
+    const bool plainSurface = test_support::emulatedGlIsSoftpipe();
+    if (plainSurface) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     renderer_ = SdlRenderer::createForWindow(window_);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    if (plainSurface) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
 }
 
 SoftwareWindow::~SoftwareWindow() {
