@@ -22,7 +22,8 @@
 // The figures to read are the ratios printed at the end: each the player's median beside the bare
 // program's median of the same run, in wall-clock time (the goal) and in the whole process's CPU
 // time (steadier on a busy machine, where the wall clock also counts waiting for the processor and
-// the disk).
+// the disk). Below them, where the title's time goes: the player's start and each of its frames
+// up to the title, beside the bare fade's own frames.
 #include "bench/PlayerBenchMain.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlayer.h"
@@ -59,6 +60,10 @@ constexpr int kMaxFrames = 600;
 constexpr int kFadeFrames = 18;
 // The startup picture's height: as tall as the tallest screen.
 constexpr int kPictureHeight = 1252;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void freshProcess() {
     engine::TextureCache::shared().removeAll();
@@ -135,12 +140,16 @@ bool barePictureFrames(SDL_Renderer* renderer, int frames) {
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     const SDL_Rect middle{0, (kPictureHeight - kHeight) / 2, kWidth, kHeight};
     for (int i = 1; i <= frames; ++i) {
+        const auto frameStart = std::chrono::steady_clock::now();
         const auto shade = static_cast<Uint8>(frames == 1 ? 255 : 255 - 255 * i / frames);
         SDL_SetTextureColorMod(picture, shade, shade, shade);
         SDL_RenderCopy(renderer, picture, &middle, nullptr);
         SDL_RenderFlush(renderer);
         if (finish != nullptr) {
             finish();
+        }
+        if (frames > 1) {
+            samples()["bare fade frame " + std::to_string(i - 1)].push_back(secondsSince(frameStart));
         }
     }
     SDL_DestroyTexture(picture);
@@ -161,8 +170,7 @@ void bareProgram(benchmark::State& state, const char* name, int pictureFrames) {
             frames = [pictureFrames](SDL_Renderer* r) { return barePictureFrames(r, pictureFrames); };
         }
         const bool ok = bareProgramRun(window, renderer, frame, frames);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         samples()[name].push_back(seconds);
         samples()[std::string(name) + " cpu"].push_back(processCpu() - cpu);
@@ -203,7 +211,9 @@ template <typename Done> void playerUntil(benchmark::State& state, const char* n
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processCpu();
         auto player = std::make_unique<DesktopPlayer>(playerOptions());
-        if (!player->start()) {
+        const bool started = player->start();
+        samples()[std::string(name) + " start"].push_back(secondsSince(start));
+        if (!started) {
             state.SkipWithError("the player could not start");
             return;
         }
@@ -214,13 +224,14 @@ template <typename Done> void playerUntil(benchmark::State& state, const char* n
             const bool fading = engine::Director::instance().isTransitioning();
             const auto stepStart = std::chrono::steady_clock::now();
             player->step(kFrame);
+            const double stepSeconds = secondsSince(stepStart);
+            samples()[std::string(name) + " frame " + std::to_string(frames)].push_back(stepSeconds);
             ++frames;
             if (!fading && engine::Director::instance().isTransitioning()) {
-                handOver = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+                handOver = stepSeconds;
             }
         } while (!done() && frames < kMaxFrames);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         samples()[name].push_back(seconds);
         samples()[std::string(name) + " cpu"].push_back(processCpu() - cpu);
@@ -288,6 +299,27 @@ int main(int argc, char** argv) {
     if (const std::vector<double>& handOver = samples()["title hand-over"]; !handOver.empty()) {
         std::printf("\nwall clock: median startup's hand-over frame %5.1f ms (of the title's %.1f ms)\n",
                     median(handOver) * 1e3, median(samples()["title"]) * 1e3);
+    }
+    // The whole way to the title, step by step: the player's start, then each frame (the startup
+    // screen's first, the hand-over, the fade's), each the median over the iterations; beside it
+    // the floor's fade frames (its first one also uploads the picture).
+    const auto frameByFrame = [](const char* what, const std::string& prefix) {
+        std::printf("%s", what);
+        for (int i = 0;; ++i) {
+            const std::vector<double>& frame = samples()[prefix + std::to_string(i)];
+            if (frame.empty()) {
+                break;
+            }
+            std::printf(" %d:%.1f", i, median(frame) * 1e3);
+        }
+        std::printf("\n");
+    };
+    if (const std::vector<double>& start = samples()["title start"]; !start.empty()) {
+        std::printf("wall clock: the title's way, medians in ms: start %.1f;", median(start) * 1e3);
+        frameByFrame(" frames", "title frame ");
+    }
+    if (!samples()["bare fade frame 0"].empty()) {
+        frameByFrame("wall clock: the bare fade's frames, medians in ms:", "bare fade frame ");
     }
     return 0;
 }
