@@ -45,13 +45,7 @@ StartupData gatherStartupData() {
     std::vector<std::string> found;
     engine::Resources::logFoundNames(&found);
     {
-        PlayerOptions options;
-        options.headless = true;
-        options.size = std::make_pair(640, 960);
-        options.language = "en";
-        options.country = "JP";
-        options.resources = GAME_BENCH_RESOURCES;
-        DesktopPlayer player(options);
+        DesktopPlayer player(titleRunOptions(GAME_BENCH_RESOURCES));
         if (player.start()) {
             for (int frame = 0; frame < kMaxFrames; ++frame) {
                 player.step(1.0f / 60.0f);

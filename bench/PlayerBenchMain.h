@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every benchmark's times, in seconds, by name, for the medians and ratios printed at the end.
@@ -41,6 +42,18 @@ inline std::string runningScreen() {
 // The title is shown whole: its screen runs and the fade to it is over.
 inline bool titleShown() {
     return runningScreen() == "TitleLayer" && !engine::Director::instance().isTransitioning();
+}
+
+// A headless player of 640 x 960 in English on the game's data in `resources`, outside the consent
+// region so that no dialog stops the way to the title.
+inline PlayerOptions titleRunOptions(const char* resources) {
+    PlayerOptions options;
+    options.headless = true;
+    options.size = std::make_pair(640, 960);
+    options.language = "en";
+    options.country = "JP";
+    options.resources = resources;
+    return options;
 }
 
 // The start of a benchmark that runs the player beside a bare SDL program: both with the player's

@@ -72,17 +72,6 @@ void freshProcess() {
     LocalizedStringReset();
 }
 
-PlayerOptions playerOptions() {
-    PlayerOptions options;
-    options.headless = true;
-    options.size = std::make_pair(kWidth, kHeight);
-    options.language = "en";
-    // Outside the consent region: no dialog stops the way to the title.
-    options.country = "JP";
-    options.resources = GAME_BENCH_RESOURCES;
-    return options;
-}
-
 // The bare program: SDL's offscreen driver, a hidden OpenGL window, its renderer and a target
 // texture of the frame's size; then, unless `firstFrames` draws its own frames instead, one frame
 // cleared and flushed; one pixel read back.
@@ -210,7 +199,7 @@ template <typename Done> void playerUntil(benchmark::State& state, const char* n
         freshProcess();
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processCpu();
-        auto player = std::make_unique<DesktopPlayer>(playerOptions());
+        auto player = std::make_unique<DesktopPlayer>(titleRunOptions(GAME_BENCH_RESOURCES));
         const bool started = player->start();
         samples()[std::string(name) + " start"].push_back(secondsSince(start));
         if (!started) {

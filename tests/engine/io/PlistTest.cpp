@@ -25,7 +25,8 @@ TEST(PlistTest, BigDictsFindEveryKeyAndReplaceRepeats) {
         Plist root = Plist::parse(wrap(body + "<key>last</key><true/></dict>"), "big.plist");
         ASSERT_EQ(root.entries().size(), static_cast<std::size_t>(keys) + 1);
         for (int i = 2; i < keys - 1; ++i) {
-            EXPECT_EQ(root.getInt("k" + std::to_string(i)), i);
+            // Appended rather than "k" + ...: GCC 12 misreads that here as overlapping copies (-Wrestrict).
+            EXPECT_EQ(root.getInt(std::string("k").append(std::to_string(i))), i);
         }
         EXPECT_EQ(root.getInt("k1"), -1);
         EXPECT_EQ(root.entries()[1].first, "k1");
