@@ -166,7 +166,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
                    std::string("renderer: cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, false, false));
+    std::unique_ptr<SdlRenderer> made(new SdlRenderer(window, renderer, false, false));
+    // SDL's software renderer has no GL context of its own (the one current may be SDL's for
+    // showing the window's surface).
+    if (made->driver_ != "software") {
+        made->subBuffer_ = SubBufferPresent::forWindow(window);
+    }
+    return made;
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, bool headless, bool ownsWindow)
@@ -378,7 +384,8 @@ void SdlRenderer::render(const DrawList& whole) {
     const bool partsExact = driver_ != "software" || keepShownSize_;
     bool inPart = redrawChanges_ && partsExact && change.kind != FrameMemory::Change::Kind::Whole &&
                   changedPixels(change, vp, s, clip, part);
-    if (redrawChanges_ && !headless_ && driver_ != "software") {
+    const bool viaSubBuffer = subBuffer_ && !keepFrame_;
+    if (redrawChanges_ && !headless_ && driver_ != "software" && !viaSubBuffer) {
         inPart = keepFrameForChanges(inPart) && inPart;
     }
     SDL_SetRenderTarget(renderer_, keepFrame_ ? frame_ : nullptr);
@@ -443,6 +450,15 @@ void SdlRenderer::render(const DrawList& whole) {
         }
     } else if (sendsPart) {
         sendPart(part, comparesPart);
+    } else if (viaSubBuffer) {
+        // Only what was drawn again reaches the window; a frame that drew nothing sends nothing.
+        const SDL_Rect shown = inPart ? part : SDL_Rect{0, 0, frameW_, frameH_};
+        SDL_RenderFlush(renderer_);
+        subBuffer_->show(shown, frameH_);
+        presented_ = shown;
+        if (shown.w > 0 && shown.h > 0) {
+            ++presents_;
+        }
     } else {
         if (keepFrame_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -491,8 +507,8 @@ void SdlRenderer::sendPart(const SDL_Rect& part, bool compare) {
 }
 
 bool SdlRenderer::keepsPicture() const {
-    // A kept frame texture holds the last picture; a GPU window's back buffer is undefined after
-    // each present. SDL's software renderer would keep its window's picture too, but it clips a
+    // A kept frame texture holds the last picture, and so does a back buffer that is never
+    // swapped (SubBufferPresent); a GPU window's back buffer is undefined after each swap. SDL's software renderer would keep its window's picture too, but it clips a
     // scaled copy by moving where the copy samples its source, so a part drawn again would come
     // out a shade off the whole frame's pixels (seen: about 3,000 pixels one level off), unless
     // every scaled copy is kept at its shown size and so copied pixel for pixel. Its window
@@ -500,7 +516,7 @@ bool SdlRenderer::keepsPicture() const {
     if (driver_ == "software") {
         return keepShownSize_;
     }
-    return keepFrame_;
+    return keepFrame_ || subBuffer_ != nullptr;
 }
 
 bool SdlRenderer::keepFrameForChanges(bool small) {

@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameMemory.h"
 #include "engine/render/QuadShape.h"
+#include "engine/render/SubBufferPresent.h"
 
 #include <SDL.h>
 
@@ -48,6 +49,9 @@ public:
                    const std::function<void()>& driverLoaded = {});
     /// A renderer for `window` (borrowed; it must outlive the renderer): accelerated with vsync,
     /// else SDL's software renderer. Null, after one line in the game's log, when none can be made.
+    /// A GL driver that rasterises on the CPU behind an X11 window never swaps: it sends the
+    /// window the part of its back buffer a frame drew (SubBufferPresent), unless the frame is
+    /// kept in a texture (`setKeepFrame`).
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
 
     /// How quads reach SDL. `Geometry` sends every quad as triangles; `Copy` sends an upright or
@@ -108,6 +112,9 @@ public:
     /// The part of the output the last `render` call sent to the display: the whole frame, a
     /// changed part, or nothing (no width or height).
     SDL_Rect lastPresented() const { return presented_; }
+    /// Whether frames reach the window as parts of a back buffer that is never swapped
+    /// (SubBufferPresent), rather than by swaps.
+    bool presentsParts() const { return subBuffer_ != nullptr && !keepFrame_; }
     /// The last drawn frame's overdraw: the pixels its quads fill over the frame's pixels, as its
     /// list asks (`asked`) and as drawn once what is hidden under an opaque cover is left out.
     struct Overdraw {
@@ -253,6 +260,8 @@ private:
     bool captureValid_ = false;
     // The GL driver's glFinish, for ending a headless frame; null with SDL's software renderer.
     void (*glFinish_)() = nullptr;
+    // A window shown by copying parts of a back buffer that is never swapped; null: swaps.
+    std::unique_ptr<SubBufferPresent> subBuffer_;
 };
 
 } // namespace engine

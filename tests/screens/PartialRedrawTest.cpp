@@ -1,11 +1,12 @@
 // Drawing again only what changed must give the very frames a whole redraw gives: the same
 // screen is played twice from the same start, once each way, and every frame compared (in a
-// software-rendered window, what its display was sent).
+// software-rendered window, what its display was sent; in a GL window, what its X server shows).
 #include "app/SceneCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/screens/ScreenFixture.h"
 #include "tests/support/Emulator.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/SoftwareWindow.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ struct Visit {
 
 // SDL's software renderer drawing a shown window, as the desktop player draws it.
 constexpr const char* kSoftwareWindow = "software_window";
+// SDL's GL renderer drawing a shown X11 window, as the desktop player draws it.
+constexpr const char* kGlWindow = "gl_window";
 
 class PartialRedrawTest : public ScreenFixture, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -50,17 +53,31 @@ protected:
         TearDown();
         SetUp();
         setScreen({540.0f, 960.0f}, {640.0f, 1136.0f});
-        const bool windowed = output == kSoftwareWindow;
+        const bool glWindowed = output == kGlWindow;
+        const bool windowed = output == kSoftwareWindow || glWindowed;
         std::unique_ptr<engine::SoftwareWindow> window;
+        std::unique_ptr<engine::GlWindow> glWindow;
         std::unique_ptr<SdlRenderer> headless;
-        if (windowed) {
+        std::vector<std::uint64_t> hashes;
+        if (glWindowed) {
+            glWindow = std::make_unique<engine::GlWindow>(540, 960);
+            unavailable_ = glWindow->unavailable();
+            if (!unavailable_.empty()) {
+                return hashes;
+            }
+            // What the server shows must come from parts sent, not from swaps.
+            EXPECT_TRUE(glWindow->renderer()->presentsParts());
+        } else if (windowed) {
             window = std::make_unique<engine::SoftwareWindow>(540, 960);
         } else {
             headless = SdlRenderer::createHeadless({540.0f, 960.0f}, output);
         }
-        SdlRenderer* renderer = windowed ? window->renderer() : headless.get();
+        SdlRenderer* renderer =
+            glWindowed ? glWindow->renderer() : windowed ? window->renderer() : headless.get();
+        engine::Renderer* drawsTo =
+            glWindowed ? static_cast<engine::Renderer*>(glWindow.get())
+                       : windowed ? static_cast<engine::Renderer*>(window.get()) : renderer;
         EXPECT_NE(renderer, nullptr);
-        std::vector<std::uint64_t> hashes;
         if (!renderer) {
             return hashes;
         }
@@ -68,26 +85,34 @@ protected:
         renderer->setKeepShownSize(redrawChanges);
         // A window leaves a frame at rest undrawn, as the player's does.
         renderer->setSkipUnchanged(windowed && redrawChanges);
-        engine::Director::instance().setRenderer(windowed ? static_cast<engine::Renderer*>(window.get()) : renderer);
+        engine::Director::instance().setRenderer(drawsTo);
         runScene(makeCatalogueScene(visit.scene, visit.args));
         for (int frame = 0; frame < visit.frames; ++frame) {
             if (visit.input) {
                 visit.input(frame);
             }
             runFrames(1);
-            hashes.push_back(fnv1a(windowed ? window->display() : renderer->framePixels()));
+            hashes.push_back(fnv1a(glWindowed ? glWindow->display()
+                                   : windowed ? window->display()
+                                              : renderer->framePixels()));
         }
         inPart = renderer->framesDrawnInPart();
         engine::Director::instance().setRenderer(nullptr);
         engine::Director::instance().reset();
         return hashes;
     }
+
+    // Why the last play found no GL window ("" when it had one).
+    std::string unavailable_;
 };
 
 TEST_P(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
     const char* driver = GetParam();
     if (std::string(driver) == "opengl") {
         SKIP_UNDER_EMULATED_SOFTPIPE("a frame drawn again in part differs from the whole by a level here and there");
+    }
+    if (std::string(driver) == kGlWindow) {
+        SKIP_UNDER_EMULATOR("an X server's window drawn by emulated GL takes minutes a frame");
     }
     SceneArgs result;
     result.score = 123'450;
@@ -105,6 +130,9 @@ TEST_P(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
         std::size_t wholeInPart = 0;
         std::size_t inPart = 0;
         const std::vector<std::uint64_t> whole = play(visit, driver, false, wholeInPart);
+        if (!unavailable_.empty()) {
+            GTEST_SKIP() << unavailable_;
+        }
         const std::vector<std::uint64_t> part = play(visit, driver, true, inPart);
         ASSERT_EQ(whole.size(), part.size()) << visit.name << " on " << driver;
         for (std::size_t f = 0; f < whole.size(); ++f) {
@@ -116,7 +144,7 @@ TEST_P(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, PartialRedrawTest, ::testing::Values("opengl", "software", kSoftwareWindow),
+INSTANTIATE_TEST_SUITE_P(Drivers, PartialRedrawTest, ::testing::Values("opengl", "software", kSoftwareWindow, kGlWindow),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
