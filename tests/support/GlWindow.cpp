@@ -1,6 +1,8 @@
 // A GL window on a private Xvfb server, and its pixels as the server shows them.
 #include "tests/support/GlWindow.h"
 
+#include "engine/core/DriverAllocations.h"
+
 #include <SDL_syswm.h>
 
 #include <dlfcn.h>
@@ -60,6 +62,8 @@ int shiftOf(unsigned long mask) {
 
 GlWindow::GlWindow(int width, int height)
     : width_(width), height_(height), display_(static_cast<std::size_t>(width) * height * 4u, 0) {
+    // SDL's X11 driver, Xlib and Mesa keep memory of their own (unloaded before the leak report).
+    DriverAllocations paused;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         unavailable_ = "SDL's video is held by another driver";
         return;
@@ -92,6 +96,7 @@ GlWindow::GlWindow(int width, int height)
 }
 
 GlWindow::~GlWindow() {
+    DriverAllocations paused;
     renderer_.reset();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -159,6 +164,7 @@ void GlWindow::render(const DrawList& list) {
 }
 
 void GlWindow::readDisplay() {
+    DriverAllocations paused;
     Display* display = nullptr;
     Window id = 0;
     const Xlib x = xlib(x11_);
@@ -192,6 +198,7 @@ void GlWindow::readDisplay() {
 }
 
 void GlWindow::blank() {
+    DriverAllocations paused;
     Display* display = nullptr;
     Window id = 0;
     const Xlib x = xlib(x11_);
