@@ -108,11 +108,8 @@ protected:
 
 TEST_P(PartialRedrawTest, FramesDrawnInPartAreTheFramesDrawnWhole) {
     const char* driver = GetParam();
-    if (std::string(driver) == "opengl") {
+    if (std::string(driver) == "opengl" || std::string(driver) == kGlWindow) {
         SKIP_UNDER_EMULATED_SOFTPIPE("a frame drawn again in part differs from the whole by a level here and there");
-    }
-    if (std::string(driver) == kGlWindow) {
-        SKIP_UNDER_EMULATOR("an X server's window drawn by emulated GL takes minutes a frame");
     }
     SceneArgs result;
     result.score = 123'450;

@@ -1,7 +1,6 @@
 // A GL window on X11 sends its back buffer's changed part, and its whole frame once the window lost it.
 #include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
-#include "tests/support/Emulator.h"
 #include "tests/support/GlWindow.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,6 @@ std::vector<std::uint8_t> colours(const std::vector<std::uint8_t>& rgba) {
 }
 
 TEST(GlWindowTest, SendsTheChangedPartAndTheWholeFrameOnceTheWindowLostIt) {
-    SKIP_UNDER_EMULATOR("an X server's window drawn by emulated GL is too slow to wait for");
     const Size savedFrame = View::shared().frameSize();
     const Size savedDesign = View::shared().designSize();
     View::shared().setFrameSize({kSide, kSide});
