@@ -347,9 +347,12 @@ void SdlRenderer::render(const DrawList& whole) {
     DriverAllocations paused;
     lastDrawn_ = false;
     presented_ = {};
+    const int shownW = frameW_;
+    const int shownH = frameH_;
     if (!ensureFrameTexture()) {
         return;
     }
+    const bool resized = frameW_ != shownW || frameH_ != shownH;
 
     // Show-all: the design area at one uniform scale, centred; the rest stays black.
     View view;
@@ -384,7 +387,11 @@ void SdlRenderer::render(const DrawList& whole) {
     const bool partsExact = driver_ != "software" || keepShownSize_;
     bool inPart = redrawChanges_ && partsExact && change.kind != FrameMemory::Change::Kind::Whole &&
                   changedPixels(change, vp, s, clip, part);
-    const bool viaSubBuffer = subBuffer_ && !keepFrame_;
+    // A GL driver finds its window's new size only at a swap: until one, its back buffer and the
+    // buffer it copies parts from keep the old size, and a part of the new size would not fit.
+    // So the first frame at a new size is swapped, and the next one, in a back buffer holding
+    // nothing yet, drawn whole.
+    const bool viaSubBuffer = subBuffer_ && !keepFrame_ && !resized;
     if (redrawChanges_ && !headless_ && driver_ != "software" && !viaSubBuffer) {
         inPart = keepFrameForChanges(inPart) && inPart;
     }
@@ -467,6 +474,9 @@ void SdlRenderer::render(const DrawList& whole) {
         SDL_RenderPresent(renderer_);
         presented_ = {0, 0, frameW_, frameH_};
         ++presents_;
+        if (subBuffer_ && !keepFrame_) {
+            memory_.forget();
+        }
     }
 }
 

@@ -222,3 +222,25 @@ void GlWindow::blank() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+bool GlWindow::resize(int width, int height) {
+    DriverAllocations paused;
+    if (window_ == nullptr) {
+        return false;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_PumpEvents();
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h) != 0 || w != width || h != height) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    display_.assign(static_cast<std::size_t>(width) * height * 4u, 0);
+    return true;
+}
+
+} // namespace engine

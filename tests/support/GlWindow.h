@@ -37,6 +37,8 @@ public:
     /// Blanks the window on the server, as a window system may when the window is uncovered
     /// (the frame the renderer holds is not touched).
     void blank();
+    /// Gives the window a new size, as a user dragging its edge would; false if it did not take it.
+    bool resize(int width, int height);
 
 private:
     bool startServer();

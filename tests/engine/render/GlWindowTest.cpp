@@ -1,4 +1,4 @@
-// A GL window on X11 sends its back buffer's changed part, and its whole frame once the window lost it.
+// A GL window on X11 sends its back buffer's changed part, and whole frames once the window lost its pixels or size.
 #include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
 #include "tests/support/GlWindow.h"
@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr int kSide = 100;
+// The size the window is dragged to.
+constexpr int kWide = 160;
+constexpr int kLow = 70;
 
 // A grey ground and a red square at `x`.
 DrawList frame(float x) {
@@ -38,7 +41,7 @@ std::vector<std::uint8_t> colours(const std::vector<std::uint8_t>& rgba) {
     return out;
 }
 
-TEST(GlWindowTest, SendsTheChangedPartAndTheWholeFrameOnceTheWindowLostIt) {
+TEST(GlWindowTest, SendsTheChangedPartAndWholeFramesOnceTheWindowLostItsPixelsOrSize) {
     const Size savedFrame = View::shared().frameSize();
     const Size savedDesign = View::shared().designSize();
     View::shared().setFrameSize({kSide, kSide});
@@ -63,10 +66,13 @@ TEST(GlWindowTest, SendsTheChangedPartAndTheWholeFrameOnceTheWindowLostIt) {
         renderer.setSkipUnchanged(true);
         renderer.setRedrawChanges(true);
 
-        window.render(frame(10.0f));
-        EXPECT_EQ(renderer.lastPresented().w, kSide);
-        EXPECT_EQ(renderer.lastPresented().h, kSide);
-        EXPECT_EQ(colours(window.display()), expected[0]);
+        // The first frame at a size is swapped, and so the next one is sent whole too.
+        for (int i = 0; i < 2; ++i) {
+            window.render(frame(10.0f));
+            EXPECT_EQ(renderer.lastPresented().w, kSide);
+            EXPECT_EQ(renderer.lastPresented().h, kSide);
+            EXPECT_EQ(colours(window.display()), expected[0]);
+        }
 
         // The square moves: only the part around its old and new places is sent.
         window.render(frame(30.0f));
@@ -88,6 +94,25 @@ TEST(GlWindowTest, SendsTheChangedPartAndTheWholeFrameOnceTheWindowLostIt) {
         window.render(frame(30.0f));
         EXPECT_EQ(renderer.lastPresented().w, kSide);
         EXPECT_EQ(colours(window.display()), expected[1]);
+
+        // Dragged to a new size (the driver makes its buffers again at its next swap, holding
+        // nothing of the old picture): the new frames are drawn and sent whole, letterboxed, and
+        // then in part again.
+        ASSERT_TRUE(window.resize(kWide, kLow));
+        View::shared().setFrameSize({kWide, kLow});
+        std::unique_ptr<SdlRenderer> headless = SdlRenderer::createHeadless({kWide, kLow}, "opengl");
+        ASSERT_NE(headless, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            window.render(frame(30.0f));
+            EXPECT_EQ(renderer.lastPresented().w, kWide);
+            EXPECT_EQ(renderer.lastPresented().h, kLow);
+        }
+        headless->render(frame(30.0f));
+        EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
+        window.render(frame(40.0f));
+        EXPECT_LT(renderer.lastPresented().w * renderer.lastPresented().h, kWide * kLow / 2);
+        headless->render(frame(40.0f));
+        EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
     }
     View::shared().setFrameSize(savedFrame);
     View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
