@@ -391,7 +391,7 @@ void SdlRenderer::render(const DrawList& whole) {
     // buffer it copies parts from keep the old size, and a part of the new size would not fit.
     // So the first frame at a new size is swapped, and the next one, in a back buffer holding
     // nothing yet, drawn whole.
-    const bool viaSubBuffer = subBuffer_ && !keepFrame_ && !resized;
+    const bool viaSubBuffer = subBuffer_ && !keepFrame_ && !resized && !swapNext_;
     if (redrawChanges_ && !headless_ && driver_ != "software" && !viaSubBuffer) {
         inPart = keepFrameForChanges(inPart) && inPart;
     }
@@ -461,7 +461,14 @@ void SdlRenderer::render(const DrawList& whole) {
         // Only what was drawn again reaches the window; a frame that drew nothing sends nothing.
         const SDL_Rect shown = inPart ? part : SDL_Rect{0, 0, frameW_, frameH_};
         SDL_RenderFlush(renderer_);
-        subBuffer_->show(shown, frameH_);
+        if (!subBuffer_->show(shown, frameH_)) {
+            // The window took a new size the driver has not: the next frame is swapped, which
+            // brings the driver to it, and drawn whole.
+            swapNext_ = true;
+            memory_.forget();
+            presented_ = {};
+            return;
+        }
         presented_ = shown;
         if (shown.w > 0 && shown.h > 0) {
             ++presents_;
@@ -475,6 +482,7 @@ void SdlRenderer::render(const DrawList& whole) {
         presented_ = {0, 0, frameW_, frameH_};
         ++presents_;
         if (subBuffer_ && !keepFrame_) {
+            swapNext_ = false;
             memory_.forget();
         }
     }

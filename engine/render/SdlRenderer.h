@@ -260,8 +260,10 @@ private:
     bool captureValid_ = false;
     // The GL driver's glFinish, for ending a headless frame; null with SDL's software renderer.
     void (*glFinish_)() = nullptr;
-    // A window shown by copying parts of a back buffer that is never swapped; null: swaps.
+    // A window shown by copying parts of a back buffer that is never swapped; null: swaps. The
+    // next frame is swapped all the same after the server refused a part.
     std::unique_ptr<SubBufferPresent> subBuffer_;
+    bool swapNext_ = false;
 };
 
 } // namespace engine

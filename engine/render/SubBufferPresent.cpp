@@ -3,6 +3,8 @@
 
 #include <SDL_syswm.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <string_view>
 
@@ -35,6 +37,14 @@ template <typename F> F glxFunction(const char* name) {
     return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
 }
 
+// Whether the X server refused a request while `show` was listening. Main thread only.
+bool refused = false;
+
+int noteRefusal(void*, void*) {
+    refused = true;
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<SubBufferPresent> SubBufferPresent::forWindow(SDL_Window* window) {
@@ -47,28 +57,55 @@ std::unique_ptr<SubBufferPresent> SubBufferPresent::forWindow(SDL_Window* window
     // left to its swaps.
     auto currentDrawable = glxFunction<unsigned long (*)()>("glXGetCurrentDrawable");
     auto extensions = glxFunction<const char* (*)(Display*, int)>("glXQueryExtensionsString");
-    auto copy = glxFunction<CopySubBuffer>("glXCopySubBufferMESA");
+    Calls calls;
+    calls.copy = glxFunction<CopySubBuffer>("glXCopySubBufferMESA");
+    // Xlib's own calls for listening to the server's answer, from the library SDL's X11 driver
+    // has loaded (the engine does not link it).
+    calls.xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (calls.xlib != nullptr) {
+        calls.setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(calls.xlib, "XSetErrorHandler"));
+        calls.sync = reinterpret_cast<Sync>(dlsym(calls.xlib, "XSync"));
+    }
+    const auto drop = [&calls] {
+        if (calls.xlib != nullptr) {
+            dlclose(calls.xlib);
+        }
+        return nullptr;
+    };
     auto glString = glxFunction<const unsigned char* (*)(unsigned)>("glGetString");
-    if (currentDrawable == nullptr || extensions == nullptr || copy == nullptr || glString == nullptr ||
+    if (currentDrawable == nullptr || extensions == nullptr || calls.copy == nullptr || glString == nullptr ||
+        calls.setErrorHandler == nullptr || calls.sync == nullptr ||
         currentDrawable() != info.info.x11.window ||
         !listed(extensions(info.info.x11.display, DefaultScreen(info.info.x11.display)), "GLX_MESA_copy_sub_buffer")) {
-        return nullptr;
+        return drop();
     }
     constexpr unsigned kRenderer = 0x1F01; // GL_RENDERER
     const auto* renderer = reinterpret_cast<const char*>(glString(kRenderer));
     if (renderer == nullptr || (std::strstr(renderer, "llvmpipe") == nullptr && std::strstr(renderer, "softpipe") == nullptr)) {
-        return nullptr;
+        return drop();
     }
     return std::unique_ptr<SubBufferPresent>(
-        new SubBufferPresent(info.info.x11.display, info.info.x11.window, copy));
+        new SubBufferPresent(info.info.x11.display, info.info.x11.window, calls));
 }
 
-void SubBufferPresent::show(const SDL_Rect& part, int frameHeight) const {
+SubBufferPresent::~SubBufferPresent() {
+    dlclose(calls_.xlib);
+}
+
+bool SubBufferPresent::show(const SDL_Rect& part, int frameHeight) const {
     if (part.w <= 0 || part.h <= 0) {
-        return;
+        return true;
     }
+    // What was asked of the server before is answered to whoever listened before; then only the
+    // copy's answer is heard here, synchronously.
+    calls_.sync(display_, 0);
+    refused = false;
+    const ErrorHandler before = calls_.setErrorHandler(&noteRefusal);
     // GLX counts rows from the bottom. The copy flushes the context's queued drawing first.
-    copy_(display_, drawable_, part.x, frameHeight - (part.y + part.h), part.w, part.h);
+    calls_.copy(display_, drawable_, part.x, frameHeight - (part.y + part.h), part.w, part.h);
+    calls_.sync(display_, 0);
+    calls_.setErrorHandler(before);
+    return !refused;
 }
 
 #else
@@ -77,7 +114,11 @@ std::unique_ptr<SubBufferPresent> SubBufferPresent::forWindow(SDL_Window*) {
     return nullptr;
 }
 
-void SubBufferPresent::show(const SDL_Rect&, int) const {}
+SubBufferPresent::~SubBufferPresent() = default;
+
+bool SubBufferPresent::show(const SDL_Rect&, int) const {
+    return false;
+}
 
 #endif
 

@@ -19,20 +19,35 @@ public:
     /// Null unless `window`'s GL context is current on this thread, is GLX on X11, offers
     /// GLX_MESA_copy_sub_buffer and draws on the CPU.
     static std::unique_ptr<SubBufferPresent> forWindow(SDL_Window* window);
+    ~SubBufferPresent();
+    SubBufferPresent(const SubBufferPresent&) = delete;
+    SubBufferPresent& operator=(const SubBufferPresent&) = delete;
 
     /// Sends `part` of the back buffer (pixels, rows counted from the top of a `frameHeight`-pixel
-    /// frame) to the window. The GL commands queued before are drawn first.
-    void show(const SDL_Rect& part, int frameHeight) const;
+    /// frame) to the window. The GL commands queued before are drawn first. False when the X
+    /// server refused it: the driver's buffers do not hold that part (the window changed size and
+    /// the driver takes the new size only at its next swap). A refusal does not end the program,
+    /// as an X error otherwise would.
+    bool show(const SDL_Rect& part, int frameHeight) const;
 
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+    using ErrorHandler = int (*)(void* display, void* error);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    using Sync = int (*)(void* display, int discard);
 
 private:
-    SubBufferPresent(void* display, unsigned long drawable, CopySubBuffer copy)
-        : display_(display), drawable_(drawable), copy_(copy) {}
+    struct Calls {
+        CopySubBuffer copy = nullptr;
+        SetErrorHandler setErrorHandler = nullptr;
+        Sync sync = nullptr;
+        void* xlib = nullptr; // held open while its calls are kept
+    };
+    SubBufferPresent(void* display, unsigned long drawable, Calls calls)
+        : display_(display), drawable_(drawable), calls_(calls) {}
 
     void* display_;
     unsigned long drawable_;
-    CopySubBuffer copy_;
+    Calls calls_;
 };
 
 } // namespace engine

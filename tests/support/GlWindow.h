@@ -30,6 +30,7 @@ public:
     const std::string& unavailable() const { return unavailable_; }
     /// Null when there is no window.
     SdlRenderer* renderer() const { return renderer_.get(); }
+    SDL_Window* sdlWindow() const { return window_; }
     /// Draws the frame, then reads what the window shows.
     void render(const DrawList& list) override;
     /// What the window shows: RGBA rows from the top, alpha 255.

@@ -1,6 +1,7 @@
 // A GL window on X11 sends its back buffer's changed part, and whole frames once the window lost its pixels or size.
 #include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SubBufferPresent.h"
 #include "tests/support/GlWindow.h"
 
 #include <gtest/gtest.h>
@@ -41,81 +42,107 @@ std::vector<std::uint8_t> colours(const std::vector<std::uint8_t>& rgba) {
     return out;
 }
 
-TEST(GlWindowTest, SendsTheChangedPartAndWholeFramesOnceTheWindowLostItsPixelsOrSize) {
-    const Size savedFrame = View::shared().frameSize();
-    const Size savedDesign = View::shared().designSize();
-    View::shared().setFrameSize({kSide, kSide});
-    View::shared().setDesignResolution(kSide, kSide);
+// A square design area shown on a frame of its size; the view as it was afterwards.
+class GlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        View::shared().setFrameSize({kSide, kSide});
+        View::shared().setDesignResolution(kSide, kSide);
+    }
+    void TearDown() override {
+        View::shared().setFrameSize(savedFrame_);
+        View::shared().setDesignResolution(savedDesign_.width, savedDesign_.height);
+    }
+
+private:
+    const Size savedFrame_ = View::shared().frameSize();
+    const Size savedDesign_ = View::shared().designSize();
+};
+
+TEST_F(GlWindowTest, SendsTheChangedPartAndWholeFramesOnceTheWindowLostItsPixelsOrSize) {
+    // The frames a headless GL renderer draws whole, to hold the window to.
+    std::vector<std::uint8_t> expected[2];
     {
-        // The frames a headless GL renderer draws whole, to hold the window to.
-        std::vector<std::uint8_t> expected[2];
-        {
-            std::unique_ptr<SdlRenderer> headless = SdlRenderer::createHeadless({kSide, kSide}, "opengl");
-            ASSERT_NE(headless, nullptr);
-            for (int i = 0; i < 2; ++i) {
-                headless->render(frame(i == 0 ? 10.0f : 30.0f));
-                expected[i] = colours(headless->framePixels());
-            }
-        }
-        GlWindow window(kSide, kSide);
-        if (!window.unavailable().empty()) {
-            GTEST_SKIP() << window.unavailable();
-        }
-        SdlRenderer& renderer = *window.renderer();
-        ASSERT_TRUE(renderer.presentsParts());
-        renderer.setSkipUnchanged(true);
-        renderer.setRedrawChanges(true);
-
-        // The first frame at a size is swapped, and so the next one is sent whole too.
-        for (int i = 0; i < 2; ++i) {
-            window.render(frame(10.0f));
-            EXPECT_EQ(renderer.lastPresented().w, kSide);
-            EXPECT_EQ(renderer.lastPresented().h, kSide);
-            EXPECT_EQ(colours(window.display()), expected[0]);
-        }
-
-        // The square moves: only the part around its old and new places is sent.
-        window.render(frame(30.0f));
-        const SDL_Rect part = renderer.lastPresented();
-        EXPECT_GT(part.w, 0);
-        EXPECT_LT(part.w * part.h, kSide * kSide / 2);
-        EXPECT_EQ(colours(window.display()), expected[1]);
-
-        // Nothing changed: nothing drawn, nothing sent.
-        window.render(frame(30.0f));
-        EXPECT_EQ(renderer.lastPresented().w * renderer.lastPresented().h, 0);
-        EXPECT_EQ(colours(window.display()), expected[1]);
-
-        // The window system lost the window's pixels (it was uncovered, say) and the loop says so:
-        // the next frame is sent whole although nothing in it changed.
-        window.blank();
-        ASSERT_NE(colours(window.display()), expected[1]);
-        renderer.invalidate();
-        window.render(frame(30.0f));
-        EXPECT_EQ(renderer.lastPresented().w, kSide);
-        EXPECT_EQ(colours(window.display()), expected[1]);
-
-        // Dragged to a new size (the driver makes its buffers again at its next swap, holding
-        // nothing of the old picture): the new frames are drawn and sent whole, letterboxed, and
-        // then in part again.
-        ASSERT_TRUE(window.resize(kWide, kLow));
-        View::shared().setFrameSize({kWide, kLow});
-        std::unique_ptr<SdlRenderer> headless = SdlRenderer::createHeadless({kWide, kLow}, "opengl");
+        std::unique_ptr<SdlRenderer> headless = SdlRenderer::createHeadless({kSide, kSide}, "opengl");
         ASSERT_NE(headless, nullptr);
         for (int i = 0; i < 2; ++i) {
-            window.render(frame(30.0f));
-            EXPECT_EQ(renderer.lastPresented().w, kWide);
-            EXPECT_EQ(renderer.lastPresented().h, kLow);
+            headless->render(frame(i == 0 ? 10.0f : 30.0f));
+            expected[i] = colours(headless->framePixels());
         }
-        headless->render(frame(30.0f));
-        EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
-        window.render(frame(40.0f));
-        EXPECT_LT(renderer.lastPresented().w * renderer.lastPresented().h, kWide * kLow / 2);
-        headless->render(frame(40.0f));
-        EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
     }
-    View::shared().setFrameSize(savedFrame);
-    View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
+    GlWindow window(kSide, kSide);
+    if (!window.unavailable().empty()) {
+        GTEST_SKIP() << window.unavailable();
+    }
+    SdlRenderer& renderer = *window.renderer();
+    ASSERT_TRUE(renderer.presentsParts());
+    renderer.setSkipUnchanged(true);
+    renderer.setRedrawChanges(true);
+
+    // The first frame at a size is swapped, and so the next one is sent whole too.
+    for (int i = 0; i < 2; ++i) {
+        window.render(frame(10.0f));
+        EXPECT_EQ(renderer.lastPresented().w, kSide);
+        EXPECT_EQ(renderer.lastPresented().h, kSide);
+        EXPECT_EQ(colours(window.display()), expected[0]);
+    }
+
+    // The square moves: only the part around its old and new places is sent.
+    window.render(frame(30.0f));
+    const SDL_Rect part = renderer.lastPresented();
+    EXPECT_GT(part.w, 0);
+    EXPECT_LT(part.w * part.h, kSide * kSide / 2);
+    EXPECT_EQ(colours(window.display()), expected[1]);
+
+    // Nothing changed: nothing drawn, nothing sent.
+    window.render(frame(30.0f));
+    EXPECT_EQ(renderer.lastPresented().w * renderer.lastPresented().h, 0);
+    EXPECT_EQ(colours(window.display()), expected[1]);
+
+    // The window system lost the window's pixels (it was uncovered, say) and the loop says so:
+    // the next frame is sent whole although nothing in it changed.
+    window.blank();
+    ASSERT_NE(colours(window.display()), expected[1]);
+    renderer.invalidate();
+    window.render(frame(30.0f));
+    EXPECT_EQ(renderer.lastPresented().w, kSide);
+    EXPECT_EQ(colours(window.display()), expected[1]);
+
+    // Dragged to a new size (the driver makes its buffers again at its next swap, holding
+    // nothing of the old picture): the new frames are drawn and sent whole, letterboxed, and
+    // then in part again.
+    ASSERT_TRUE(window.resize(kWide, kLow));
+    View::shared().setFrameSize({kWide, kLow});
+    std::unique_ptr<SdlRenderer> headless = SdlRenderer::createHeadless({kWide, kLow}, "opengl");
+    ASSERT_NE(headless, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        window.render(frame(30.0f));
+        EXPECT_EQ(renderer.lastPresented().w, kWide);
+        EXPECT_EQ(renderer.lastPresented().h, kLow);
+    }
+    headless->render(frame(30.0f));
+    EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
+    window.render(frame(40.0f));
+    EXPECT_LT(renderer.lastPresented().w * renderer.lastPresented().h, kWide * kLow / 2);
+    headless->render(frame(40.0f));
+    EXPECT_EQ(colours(window.display()), colours(headless->framePixels()));
+}
+
+TEST_F(GlWindowTest, APartTheDriversBuffersCannotHoldIsRefusedAndThePlayerGoesOn) {
+    GlWindow window(kSide, kSide);
+    if (!window.unavailable().empty()) {
+        GTEST_SKIP() << window.unavailable();
+    }
+    for (int i = 0; i < 2; ++i) {
+        window.render(frame(10.0f));
+    }
+    const std::unique_ptr<SubBufferPresent> present = SubBufferPresent::forWindow(window.sdlWindow());
+    ASSERT_NE(present, nullptr);
+    EXPECT_TRUE(present->show({0, 0, kSide, kSide}, kSide));
+    // As a window dragged bigger asks before the driver has its new size: an X error that,
+    // unheard, would end the process.
+    EXPECT_FALSE(present->show({0, 0, 4 * kSide, 4 * kSide}, 4 * kSide));
+    EXPECT_TRUE(present->show({10, 10, kSide / 2, kSide / 2}, kSide));
 }
 
 } // namespace
