@@ -232,6 +232,11 @@ bool SdlRenderer::ensureFrameTexture() {
     }
     if (w != frameW_ || h != frameH_) {
         memory_.forget();
+        // A GL driver finds its window's new size only at a swap: until one, its back buffer and
+        // the buffer it copies parts from keep the old size, and a part of the new size would not
+        // fit. So the first frame at a new size is swapped (and the next one, in a back buffer
+        // holding nothing yet, drawn whole).
+        swapNext_ = subBuffer_ != nullptr;
     }
     if (!keepFrame_) {
         frameW_ = w;
@@ -347,12 +352,9 @@ void SdlRenderer::render(const DrawList& whole) {
     DriverAllocations paused;
     lastDrawn_ = false;
     presented_ = {};
-    const int shownW = frameW_;
-    const int shownH = frameH_;
     if (!ensureFrameTexture()) {
         return;
     }
-    const bool resized = frameW_ != shownW || frameH_ != shownH;
 
     // Show-all: the design area at one uniform scale, centred; the rest stays black.
     View view;
@@ -387,11 +389,8 @@ void SdlRenderer::render(const DrawList& whole) {
     const bool partsExact = driver_ != "software" || keepShownSize_;
     bool inPart = redrawChanges_ && partsExact && change.kind != FrameMemory::Change::Kind::Whole &&
                   changedPixels(change, vp, s, clip, part);
-    // A GL driver finds its window's new size only at a swap: until one, its back buffer and the
-    // buffer it copies parts from keep the old size, and a part of the new size would not fit.
-    // So the first frame at a new size is swapped, and the next one, in a back buffer holding
-    // nothing yet, drawn whole.
-    const bool viaSubBuffer = subBuffer_ && !keepFrame_ && !resized && !swapNext_;
+    // Swapped instead at a new size or after a refused part (see ensureFrameTexture and below).
+    const bool viaSubBuffer = subBuffer_ && !keepFrame_ && !swapNext_;
     if (redrawChanges_ && !headless_ && driver_ != "software" && !viaSubBuffer) {
         inPart = keepFrameForChanges(inPart) && inPart;
     }
@@ -466,7 +465,6 @@ void SdlRenderer::render(const DrawList& whole) {
             // brings the driver to it, and drawn whole.
             swapNext_ = true;
             memory_.forget();
-            presented_ = {};
             return;
         }
         presented_ = shown;
@@ -526,10 +524,11 @@ void SdlRenderer::sendPart(const SDL_Rect& part, bool compare) {
 
 bool SdlRenderer::keepsPicture() const {
     // A kept frame texture holds the last picture, and so does a back buffer that is never
-    // swapped (SubBufferPresent); a GPU window's back buffer is undefined after each swap. SDL's software renderer would keep its window's picture too, but it clips a
-    // scaled copy by moving where the copy samples its source, so a part drawn again would come
-    // out a shade off the whole frame's pixels (seen: about 3,000 pixels one level off), unless
-    // every scaled copy is kept at its shown size and so copied pixel for pixel. Its window
+    // swapped (SubBufferPresent); a GPU window's back buffer is undefined after each swap. SDL's
+    // software renderer would keep its window's picture too, but it clips a scaled copy by moving
+    // where the copy samples its source, so a part drawn again would come out a shade off the
+    // whole frame's pixels (seen: about 3,000 pixels one level off), unless every scaled copy is
+    // kept at its shown size and so copied pixel for pixel. Its window
     // surface keeps the picture between presents too.
     if (driver_ == "software") {
         return keepShownSize_;

@@ -33,7 +33,8 @@ bool listed(const char* list, std::string_view name) {
     return false;
 }
 
-template <typename F> F glxFunction(const char* name) {
+// A GL or GLX function of the current context's library.
+template <typename F> F procAddress(const char* name) {
     return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
 }
 
@@ -53,43 +54,39 @@ std::unique_ptr<SubBufferPresent> SubBufferPresent::forWindow(SDL_Window* window
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return nullptr;
     }
-    // SDL may drive the window with EGL instead: then no GLX drawable is current, and the window is
-    // left to its swaps.
-    auto currentDrawable = glxFunction<unsigned long (*)()>("glXGetCurrentDrawable");
-    auto extensions = glxFunction<const char* (*)(Display*, int)>("glXQueryExtensionsString");
     Calls calls;
-    calls.copy = glxFunction<CopySubBuffer>("glXCopySubBufferMESA");
+    calls.copy = procAddress<CopySubBuffer>("glXCopySubBufferMESA");
     // Xlib's own calls for listening to the server's answer, from the library SDL's X11 driver
-    // has loaded (the engine does not link it).
+    // has loaded (the engine does not link it); held from here on, let go with the object.
     calls.xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (calls.xlib != nullptr) {
         calls.setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(calls.xlib, "XSetErrorHandler"));
         calls.sync = reinterpret_cast<Sync>(dlsym(calls.xlib, "XSync"));
     }
-    const auto drop = [&calls] {
-        if (calls.xlib != nullptr) {
-            dlclose(calls.xlib);
-        }
-        return nullptr;
-    };
-    auto glString = glxFunction<const unsigned char* (*)(unsigned)>("glGetString");
+    std::unique_ptr<SubBufferPresent> made(new SubBufferPresent(info.info.x11.display, info.info.x11.window, calls));
+    // SDL may drive the window with EGL instead: then no GLX drawable is current, and the window is
+    // left to its swaps.
+    auto currentDrawable = procAddress<unsigned long (*)()>("glXGetCurrentDrawable");
+    auto extensions = procAddress<const char* (*)(Display*, int)>("glXQueryExtensionsString");
+    auto glString = procAddress<const unsigned char* (*)(unsigned)>("glGetString");
     if (currentDrawable == nullptr || extensions == nullptr || calls.copy == nullptr || glString == nullptr ||
         calls.setErrorHandler == nullptr || calls.sync == nullptr ||
         currentDrawable() != info.info.x11.window ||
         !listed(extensions(info.info.x11.display, DefaultScreen(info.info.x11.display)), "GLX_MESA_copy_sub_buffer")) {
-        return drop();
+        return nullptr;
     }
     constexpr unsigned kRenderer = 0x1F01; // GL_RENDERER
     const auto* renderer = reinterpret_cast<const char*>(glString(kRenderer));
     if (renderer == nullptr || (std::strstr(renderer, "llvmpipe") == nullptr && std::strstr(renderer, "softpipe") == nullptr)) {
-        return drop();
+        return nullptr;
     }
-    return std::unique_ptr<SubBufferPresent>(
-        new SubBufferPresent(info.info.x11.display, info.info.x11.window, calls));
+    return made;
 }
 
 SubBufferPresent::~SubBufferPresent() {
-    dlclose(calls_.xlib);
+    if (calls_.xlib != nullptr) {
+        dlclose(calls_.xlib);
+    }
 }
 
 bool SubBufferPresent::show(const SDL_Rect& part, int frameHeight) const {

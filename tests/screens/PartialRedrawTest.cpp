@@ -53,30 +53,25 @@ protected:
         TearDown();
         SetUp();
         setScreen({540.0f, 960.0f}, {640.0f, 1136.0f});
-        const bool glWindowed = output == kGlWindow;
-        const bool windowed = output == kSoftwareWindow || glWindowed;
-        std::unique_ptr<engine::SoftwareWindow> window;
-        std::unique_ptr<engine::GlWindow> glWindow;
+        const bool windowed = output == kSoftwareWindow || output == kGlWindow;
+        std::unique_ptr<engine::ShownWindow> window;
         std::unique_ptr<SdlRenderer> headless;
         std::vector<std::uint64_t> hashes;
-        if (glWindowed) {
-            glWindow = std::make_unique<engine::GlWindow>(540, 960);
+        if (output == kGlWindow) {
+            auto glWindow = std::make_unique<engine::GlWindow>(540, 960);
             unavailable_ = glWindow->unavailable();
             if (!unavailable_.empty()) {
                 return hashes;
             }
             // What the server shows must come from parts sent, not from swaps.
             EXPECT_TRUE(glWindow->renderer()->presentsParts());
+            window = std::move(glWindow);
         } else if (windowed) {
             window = std::make_unique<engine::SoftwareWindow>(540, 960);
         } else {
             headless = SdlRenderer::createHeadless({540.0f, 960.0f}, output);
         }
-        SdlRenderer* renderer =
-            glWindowed ? glWindow->renderer() : windowed ? window->renderer() : headless.get();
-        engine::Renderer* drawsTo =
-            glWindowed ? static_cast<engine::Renderer*>(glWindow.get())
-                       : windowed ? static_cast<engine::Renderer*>(window.get()) : renderer;
+        SdlRenderer* renderer = window ? window->renderer() : headless.get();
         EXPECT_NE(renderer, nullptr);
         if (!renderer) {
             return hashes;
@@ -85,16 +80,14 @@ protected:
         renderer->setKeepShownSize(redrawChanges);
         // A window leaves a frame at rest undrawn, as the player's does.
         renderer->setSkipUnchanged(windowed && redrawChanges);
-        engine::Director::instance().setRenderer(drawsTo);
+        engine::Director::instance().setRenderer(window ? static_cast<engine::Renderer*>(window.get()) : renderer);
         runScene(makeCatalogueScene(visit.scene, visit.args));
         for (int frame = 0; frame < visit.frames; ++frame) {
             if (visit.input) {
                 visit.input(frame);
             }
             runFrames(1);
-            hashes.push_back(fnv1a(glWindowed ? glWindow->display()
-                                   : windowed ? window->display()
-                                              : renderer->framePixels()));
+            hashes.push_back(fnv1a(window ? window->display() : renderer->framePixels()));
         }
         inPart = renderer->framesDrawnInPart();
         engine::Director::instance().setRenderer(nullptr);

@@ -19,36 +19,6 @@ namespace engine {
 
 namespace {
 
-// Xlib's functions, from the library SDL's X11 driver has loaded already (the tests do not link it).
-struct Xlib {
-    XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
-    XImage* (*createImage)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int) = nullptr;
-    int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned) = nullptr;
-    int (*sync)(Display*, Bool) = nullptr;
-};
-
-Xlib xlib(void* library) {
-    Xlib x;
-    if (library != nullptr) {
-        x.getImage = reinterpret_cast<decltype(x.getImage)>(dlsym(library, "XGetImage"));
-        x.createImage = reinterpret_cast<decltype(x.createImage)>(dlsym(library, "XCreateImage"));
-        x.putImage = reinterpret_cast<decltype(x.putImage)>(dlsym(library, "XPutImage"));
-        x.sync = reinterpret_cast<decltype(x.sync)>(dlsym(library, "XSync"));
-    }
-    return x;
-}
-
-bool windowOf(SDL_Window* window, Display*& display, Window& id) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    id = info.info.x11.window;
-    return true;
-}
-
 int shiftOf(unsigned long mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1u) == 0) {
@@ -60,8 +30,48 @@ int shiftOf(unsigned long mask) {
 
 } // namespace
 
-GlWindow::GlWindow(int width, int height)
-    : width_(width), height_(height), display_(static_cast<std::size_t>(width) * height * 4u, 0) {
+// Xlib's functions and the window on its server (the tests do not link Xlib: it comes from the
+// library SDL's X11 driver has loaded).
+struct GlWindow::Xlib {
+    void* library = nullptr;
+    Display* display = nullptr;
+    Window window = 0;
+    XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    XImage* (*createImage)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int) = nullptr;
+    int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+
+    // Null unless `window` is an X11 window and every call is there.
+    static std::unique_ptr<Xlib> of(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return nullptr;
+        }
+        auto x = std::make_unique<Xlib>();
+        x->library = dlopen("libX11.so.6", RTLD_NOW);
+        if (x->library == nullptr) {
+            return nullptr;
+        }
+        x->display = info.info.x11.display;
+        x->window = info.info.x11.window;
+        x->getImage = reinterpret_cast<decltype(x->getImage)>(dlsym(x->library, "XGetImage"));
+        x->createImage = reinterpret_cast<decltype(x->createImage)>(dlsym(x->library, "XCreateImage"));
+        x->putImage = reinterpret_cast<decltype(x->putImage)>(dlsym(x->library, "XPutImage"));
+        x->sync = reinterpret_cast<decltype(x->sync)>(dlsym(x->library, "XSync"));
+        if (x->getImage == nullptr || x->createImage == nullptr || x->putImage == nullptr || x->sync == nullptr) {
+            return nullptr;
+        }
+        return x;
+    }
+    ~Xlib() {
+        if (library != nullptr) {
+            dlclose(library);
+        }
+    }
+};
+
+GlWindow::GlWindow(int width, int height) : ShownWindow(width, height) {
     // SDL's X11 driver, Xlib and Mesa keep memory of their own (unloaded before the leak report).
     DriverAllocations paused;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -78,9 +88,9 @@ GlWindow::GlWindow(int width, int height)
         unavailable_ = std::string("no X11 video in SDL: ") + SDL_GetError();
         return;
     }
-    x11_ = dlopen("libX11.so.6", RTLD_NOW);
     window_ = SDL_CreateWindow("gl window", 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
-    if (window_ == nullptr || x11_ == nullptr || xlib(x11_).getImage == nullptr) {
+    xlib_ = Xlib::of(window_);
+    if (xlib_ == nullptr) {
         unavailable_ = "no X11 window";
         return;
     }
@@ -101,11 +111,10 @@ GlWindow::~GlWindow() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    // Let go before SDL's video unloads the library.
+    xlib_.reset();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (x11_ != nullptr) {
-        dlclose(x11_);
     }
     if (server_ > 0) {
         kill(server_, SIGTERM);
@@ -164,15 +173,12 @@ void GlWindow::render(const DrawList& list) {
 }
 
 void GlWindow::readDisplay() {
-    DriverAllocations paused;
-    Display* display = nullptr;
-    Window id = 0;
-    const Xlib x = xlib(x11_);
-    if (!windowOf(window_, display, id)) {
+    if (!xlib_) {
         return;
     }
+    DriverAllocations paused;
     // A round trip: the server has done everything asked before, the renderer's copies included.
-    XImage* image = x.getImage(display, id, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+    XImage* image = xlib_->getImage(xlib_->display, xlib_->window, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                                AllPlanes, ZPixmap);
     if (image == nullptr) {
         return;
@@ -198,32 +204,26 @@ void GlWindow::readDisplay() {
 }
 
 void GlWindow::blank() {
-    DriverAllocations paused;
-    Display* display = nullptr;
-    Window id = 0;
-    const Xlib x = xlib(x11_);
-    if (!windowOf(window_, display, id) || x.createImage == nullptr || x.putImage == nullptr || x.sync == nullptr) {
+    if (!xlib_) {
         return;
     }
+    DriverAllocations paused;
+    Display* display = xlib_->display;
     const int screen = DefaultScreen(display);
     std::vector<char> black(static_cast<std::size_t>(width_) * height_ * 4u, 0);
-    XImage* image = x.createImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, black.data(),
-                                  static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0);
+    XImage* image = xlib_->createImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, black.data(),
+                                       static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0);
     if (image == nullptr) {
         return;
     }
-    x.putImage(display, id, DefaultGC(display, screen), image, 0, 0, 0, 0, static_cast<unsigned>(width_),
-               static_cast<unsigned>(height_));
-    x.sync(display, False);
+    xlib_->putImage(display, xlib_->window, DefaultGC(display, screen), image, 0, 0, 0, 0,
+                    static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+    xlib_->sync(display, False);
     // The pixels are ours, not Xlib's to free.
     image->data = nullptr;
     image->f.destroy_image(image);
     readDisplay();
 }
-
-} // namespace engine
-
-namespace engine {
 
 bool GlWindow::resize(int width, int height) {
     DriverAllocations paused;

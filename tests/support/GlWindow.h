@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/SdlRenderer.h"
+#include "tests/support/ShownWindow.h"
 
 #include <SDL.h>
 
@@ -19,7 +20,7 @@ namespace engine {
 /// hold SDL's video meanwhile). After every frame it reads back from the server what the window
 /// shows, which is only what reached it: a part drawn but never sent shows up as a display that
 /// differs from a whole frame's. Given to the director as its renderer, every frame is read.
-class GlWindow : public Renderer {
+class GlWindow : public ShownWindow {
 public:
     GlWindow(int width, int height);
     ~GlWindow() override;
@@ -28,13 +29,9 @@ public:
 
     /// Why there is no window ("" when there is one): no Xvfb to start, no X11 in SDL, no GL.
     const std::string& unavailable() const { return unavailable_; }
-    /// Null when there is no window.
-    SdlRenderer* renderer() const { return renderer_.get(); }
     SDL_Window* sdlWindow() const { return window_; }
     /// Draws the frame, then reads what the window shows.
     void render(const DrawList& list) override;
-    /// What the window shows: RGBA rows from the top, alpha 255.
-    const std::vector<std::uint8_t>& display() const { return display_; }
     /// Blanks the window on the server, as a window system may when the window is uncovered
     /// (the frame the renderer holds is not touched).
     void blank();
@@ -45,8 +42,6 @@ private:
     bool startServer();
     void readDisplay();
 
-    int width_;
-    int height_;
     std::string unavailable_;
     pid_t server_ = -1;
     std::string oldDisplay_;
@@ -54,9 +49,9 @@ private:
     bool displaySet_ = false;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
-    std::vector<std::uint8_t> display_;
-    void* x11_ = nullptr;
+    // Xlib's calls, from the library SDL's X11 driver loaded (held open here).
+    struct Xlib;
+    std::unique_ptr<Xlib> xlib_;
 };
 
 } // namespace engine

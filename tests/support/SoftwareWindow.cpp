@@ -10,8 +10,7 @@
 
 namespace engine {
 
-SoftwareWindow::SoftwareWindow(int width, int height)
-    : width_(width), height_(height), display_(static_cast<std::size_t>(width) * height * 4u, 0) {
+SoftwareWindow::SoftwareWindow(int width, int height) : ShownWindow(width, height) {
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!started) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

@@ -3,6 +3,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SubBufferPresent.h"
 #include "tests/support/GlWindow.h"
+#include "tests/support/ScopedView.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,10 @@ std::vector<std::uint8_t> colours(const std::vector<std::uint8_t>& rgba) {
     return out;
 }
 
-// A square design area shown on a frame of its size; the view as it was afterwards.
+// A square design area shown on a frame of its size.
 class GlWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        View::shared().setFrameSize({kSide, kSide});
-        View::shared().setDesignResolution(kSide, kSide);
-    }
-    void TearDown() override {
-        View::shared().setFrameSize(savedFrame_);
-        View::shared().setDesignResolution(savedDesign_.width, savedDesign_.height);
-    }
-
 private:
-    const Size savedFrame_ = View::shared().frameSize();
-    const Size savedDesign_ = View::shared().designSize();
+    ScopedView view_{{kSide, kSide}, {kSide, kSide}};
 };
 
 TEST_F(GlWindowTest, SendsTheChangedPartAndWholeFramesOnceTheWindowLostItsPixelsOrSize) {

@@ -1,7 +1,7 @@
 // SDL's software renderer in a window sends the display only what changed, and nothing that came out the same.
-#include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
+#include "tests/support/ScopedView.h"
 #include "tests/support/SoftwareWindow.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,7 @@ DrawList frame(const Texture* picture, float pictureX, float outsideX) {
 }
 
 TEST(SoftwareWindowTest, SendsOnlyTheChangedPartAndNothingThatCameOutTheSame) {
-    const Size savedFrame = View::shared().frameSize();
-    const Size savedDesign = View::shared().designSize();
-    View::shared().setFrameSize({kSide, kSide});
-    View::shared().setDesignResolution(kSide, kSide);
+    const ScopedView view({kSide, kSide}, {kSide, kSide});
     {
         // Drawn as the desktop player draws a window, and beside it whole frames scaled by SDL itself.
         SoftwareWindow window(kSide, kSide);
@@ -83,8 +80,6 @@ TEST(SoftwareWindowTest, SendsOnlyTheChangedPartAndNothingThatCameOutTheSame) {
         }
         EXPECT_EQ(window.renderer()->framesPresented(), 4u);
     }
-    View::shared().setFrameSize(savedFrame);
-    View::shared().setDesignResolution(savedDesign.width, savedDesign.height);
 }
 
 } // namespace
